@@ -1,0 +1,69 @@
+#pragma once
+/// Engine: the world, time, routines, scenes and systems, stepped one frame at a time.
+///
+/// Step(dt) runs, in order: (1) a pending scene load, (2) Start of components not yet
+/// started, (3) input, (4) fixed physics steps of 0.02 s of scaled time with their trigger
+/// events, (5) Update, (6) routines, (7) tweens, (8) LateUpdate and end-of-frame routines,
+/// (9) destruction. Rendering (10) is the app's business after Step returns.
+/// One engine is "current" at a time; the static facades (Time, SceneManager, Resources,
+/// GameObject::Find...) read it.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
+#include "engine/core/World.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine the static facades use: the most recently constructed live one.
+  static Engine* Current();
+  static Engine& Get();
+
+  /// Runs one frame of `dt` real seconds (clamped to kMaximumDeltaTime).
+  void Step(float dt);
+
+  World& GetWorld() { return *world_; }
+  TimeState& GetTime() { return time_; }
+  RoutineScheduler& Routines() { return *routines_; }
+  SceneManager& Scenes() { return scenes_; }
+
+  /// Adds a system; systems run in the order added within each phase.
+  template <class S>
+  S* AddSystem(std::unique_ptr<S> system) {
+    S* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class S>
+  S* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+ private:
+  TimeState time_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<System>> systems_;
+  double fixedAccumulator_ = 0.0;
+  Engine* previous_ = nullptr;
+};
+
+/// Registers the engine's own systems (physics, tweens, input...) on a new engine.
+/// Defined in engine/Systems.cpp.
+void RegisterDefaultSystems(Engine& engine);
+
+}  // namespace engine

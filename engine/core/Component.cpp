@@ -1,0 +1,56 @@
+#include "engine/core/Component.h"
+
+#include "engine/Engine.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const {
+  return gameObject_ ? gameObject_->GetTransform() : nullptr;
+}
+
+const std::string& Component::Tag() const {
+  static const std::string kNone;
+  return gameObject_ ? gameObject_->Tag() : kNone;
+}
+
+bool Component::CompareTag(const std::string& tag) const {
+  return gameObject_ != nullptr && gameObject_->CompareTag(tag);
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (gameObject_ != nullptr) gameObject_->GetWorld().OnComponentEnabledChanged(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && gameObject_ != nullptr && gameObject_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+  if (gameObject_ == nullptr || !gameObject_->ActiveInHierarchy() || IsDestroying()) {
+    Log::Warning("Routine: [" + Name() + "] cannot start routine '" + name +
+                 "' because its object is inactive or destroyed; ignored");
+    return {};
+  }
+  return Engine::Get().Routines().Start(*this, std::move(routine), std::move(name));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+  if (Engine* e = Engine::Current()) e->Routines().Stop(handle);
+}
+
+void Component::StopRoutine(const std::string& name) {
+  if (Engine* e = Engine::Current()) e->Routines().Stop(*this, name);
+}
+
+void Component::StopAllRoutines() {
+  if (Engine* e = Engine::Current()) e->Routines().StopAll(*this);
+}
+
+}  // namespace engine

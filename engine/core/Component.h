@@ -1,0 +1,82 @@
+#pragma once
+/// Component: a behaviour attached to a game object. The engine calls its hooks:
+/// Awake (created, object active), OnEnable/OnDisable, Start (once, before the first
+/// Update), Update, LateUpdate, OnDestroy and the trigger hooks of the physics.
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* GetGameObject() const { return gameObject_; }
+  Transform* GetTransform() const;
+  /// Tag of the owning object.
+  const std::string& Tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and the owning object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  /// Sibling components on the same object.
+  template <class T>
+  T* GetComponent() const;
+
+  /// Starts a routine hosted by this component; runs it at once to its first wait.
+  /// Refused (logged, returns an empty handle) when the object is not active.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(RoutineHandle handle);
+  /// Stops every routine of this component started under `name`.
+  void StopRoutine(const std::string& name);
+  void StopAllRoutines();
+
+  // Hooks, called by the engine only.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  /// Type name used by content files and debug dumps (set by the registry).
+  virtual const char* TypeName() const { return "Component"; }
+
+ protected:
+  Component();
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+}  // namespace engine
