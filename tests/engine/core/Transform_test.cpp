@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/Engine.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+      << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+      << ", " << b.z << ")";
+}
+
+TEST(Transform, EulerAnglesRoundTripInZeroTo360) {
+  const glm::vec3 cases[] = {{0, 0, 0},    {0, 90, 0},  {0, 270, 0},   {30, 45, 10},
+                             {350, 10, 0}, {0, 180, 0}, {80, 200, 300}};
+  for (const glm::vec3& c : cases)
+    ExpectNear(engine::QuatToEuler(engine::EulerToQuat(c)), c, "euler");
+  // Negative input comes back wrapped.
+  ExpectNear(engine::QuatToEuler(engine::EulerToQuat({0, -90, 0})), {0, 270, 0}, "wrap");
+}
+
+TEST(Transform, YawOfNinetyTurnsForwardToPlusX) {
+  Engine e;
+  Transform* t = GameObject::Create("t")->GetTransform();
+  t->SetEulerAngles({0, 90, 0});
+  ExpectNear(t->Forward(), {1, 0, 0}, "forward");
+}
+
+TEST(Transform, WorldAndLocalFollowTheParent) {
+  Engine e;
+  Transform* parent = GameObject::Create("p")->GetTransform();
+  parent->SetPosition({10, 0, 0});
+  parent->SetEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 2, 2});
+  Transform* child = GameObject::Create("c", parent)->GetTransform();
+  child->SetLocalPosition({0, 0, 1});
+  ExpectNear(child->Position(), {12, 0, 0}, "child world");
+  child->SetPosition({10, 4, 0});
+  ExpectNear(child->LocalPosition(), {0, 2, 0}, "child local");
+  ExpectNear(parent->InverseTransformPoint(parent->TransformPoint({1, 2, 3})), {1, 2, 3}, "inv");
+  ExpectNear(child->LossyScale(), {2, 2, 2}, "scale");
+}
+
+TEST(Transform, SetParentKeepsWorldPlacementWhenAsked) {
+  Engine e;
+  Transform* parent = GameObject::Create("p")->GetTransform();
+  parent->SetPosition({5, 0, 5});
+  parent->SetEulerAngles({0, 180, 0});
+  Transform* child = GameObject::Create("c")->GetTransform();
+  child->SetPosition({1, 1, 1});
+  child->SetParent(parent, true);
+  ExpectNear(child->Position(), {1, 1, 1}, "kept");
+  child->SetParent(nullptr, false);
+  ExpectNear(child->Position(), child->LocalPosition(), "root");
+}
+
+TEST(Transform, RotateAroundAPointMovesAndTurns) {
+  Engine e;
+  Transform* t = GameObject::Create("t")->GetTransform();
+  t->SetPosition({0, 0, 2});
+  t->RotateAround({0, 0, 0}, {0, 1, 0}, 90.f);
+  ExpectNear(t->Position(), {2, 0, 0}, "position");
+  ExpectNear(t->EulerAngles(), {0, 90, 0}, "rotation");
+}
+
+TEST(Transform, SiblingOrderCanBeReadAndChanged) {
+  Engine e;
+  Transform* root = GameObject::Create("root")->GetTransform();
+  Transform* a = GameObject::Create("a", root)->GetTransform();
+  Transform* b = GameObject::Create("b", root)->GetTransform();
+  Transform* c = GameObject::Create("c", root)->GetTransform();
+  EXPECT_EQ(c->GetSiblingIndex(), 2);
+  a->SetAsLastSibling();
+  EXPECT_EQ(root->GetChild(0), b);
+  EXPECT_EQ(root->GetChild(2), a);
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(root->GetChild(0), c);
+  EXPECT_EQ(root->Find("b"), b);
+  GameObject::Create("deep", b);
+  EXPECT_NE(root->Find("b/deep"), nullptr);
+  EXPECT_EQ(root->Find("b/none"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/Engine.h"
+#include "support/HookRecorder.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Ref;
+using testing_support::HookRecorder;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Runs a callback from its Update, once per frame.
+class OnUpdate : public engine::Component {
+ public:
+  explicit OnUpdate(std::function<void()> fn) : fn_(std::move(fn)) {}
+  void Update() override { fn_(); }
+
+ private:
+  std::function<void()> fn_;
+};
+
+TEST(World, HooksRunInFrameOrder) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* go = GameObject::Create("a");
+  go->AddComponent<HookRecorder>(j, "a");
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  e.Step(kFrame);
+  e.Step(kFrame);
+  engine::Object::Destroy(go);
+  e.Step(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                         "a.LateUpdate", "a.Update", "a.LateUpdate", "a.Update",
+                                         "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(World, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
+  Engine e;
+  std::vector<std::string> j;
+  bool added = false;
+  GameObject::Create("spawner")->AddComponent<OnUpdate>([&] {
+    if (added) return;
+    added = true;
+    GameObject::Create("late")->AddComponent<HookRecorder>(j, "late");
+  });
+  e.Step(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  e.Step(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
+                                         "late.LateUpdate"}));
+}
+
+TEST(World, StartAndUpdateFollowCreationOrder) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject::Create("b")->AddComponent<HookRecorder>(j, "b");
+  GameObject::Create("a")->AddComponent<HookRecorder>(j, "a");
+  j.clear();
+  e.Step(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"b.Start", "a.Start", "b.Update", "a.Update",
+                                         "b.LateUpdate", "a.LateUpdate"}));
+}
+
+TEST(World, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
+  Engine e;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->GetTransform());
+  Ref<GameObject> parentRef(parent);
+  Ref<GameObject> childRef(child);
+  bool liveDuringFrame = false;
+  GameObject::Create("killer")->AddComponent<OnUpdate>([&] {
+    if (!parentRef) return;
+    engine::Object::Destroy(parentRef.Get());
+    liveDuringFrame = parentRef.IsLive() && childRef.IsLive();
+  });
+  e.Step(kFrame);
+  EXPECT_TRUE(liveDuringFrame);
+  EXPECT_FALSE(parentRef.IsLive());
+  EXPECT_FALSE(childRef.IsLive());
+  EXPECT_EQ(e.GetWorld().ObjectCount(), 1u);
+}
+
+TEST(World, DelayedDestroyCountsScaledTime) {
+  Engine e;
+  Ref<GameObject> go(GameObject::Create("timed"));
+  engine::Object::Destroy(go.Get(), 0.5f);
+  for (int i = 0; i < 20; ++i) e.Step(0.02f);  // 0.4 s
+  EXPECT_TRUE(go.IsLive());
+  engine::Time::SetTimeScale(0.f);
+  for (int i = 0; i < 20; ++i) e.Step(0.02f);
+  EXPECT_TRUE(go.IsLive());
+  engine::Time::SetTimeScale(1.f);
+  for (int i = 0; i < 5; ++i) e.Step(0.02f);
+  EXPECT_FALSE(go.IsLive());
+}
+
+TEST(World, DeactivationRunsDisableOverTheSubtreeAndSkipsUpdates) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", root->GetTransform());
+  child->AddComponent<HookRecorder>(j, "child");
+  e.Step(kFrame);
+  j.clear();
+  root->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+  e.Step(kFrame);
+  root->SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"child.OnDisable", "child.OnEnable"}));
+}
+
+TEST(World, AwakeWaitsUntilTheObjectIsFirstActive) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* go = GameObject::Create("hidden");
+  go->SetActive(false);
+  go->AddComponent<HookRecorder>(j, "h");
+  e.Step(kFrame);
+  EXPECT_TRUE(j.empty());
+  go->SetActive(true);
+  e.Step(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.Start", "h.Update",
+                                         "h.LateUpdate"}));
+}
+
+TEST(World, AwakeBatchRunsHooksAfterTheWholeTreeExists) {
+  Engine e;
+  std::vector<std::string> j;
+  {
+    engine::World::AwakeBatch batch(e.GetWorld());
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<HookRecorder>(j, "a");
+    GameObject::Create("b", a->GetTransform())->AddComponent<HookRecorder>(j, "b");
+    EXPECT_TRUE(j.empty());
+  }
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST(World, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* a = GameObject::Create("same");
+  a->SetTag("Gold");
+  GameObject* b = GameObject::Create("same");
+  b->SetTag("Gold");
+  b->AddComponent<HookRecorder>(j, "b");
+  a->SetActive(false);
+  EXPECT_EQ(GameObject::Find("same"), b);
+  EXPECT_EQ(GameObject::FindWithTag("Gold"), b);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Gold").size(), 1u);
+  EXPECT_FALSE(GameObject::Find("gold") != nullptr);
+  EXPECT_EQ(e.GetWorld().FindObjectOfType<HookRecorder>(), b->GetComponent<HookRecorder>());
+  b->SetActive(false);
+  EXPECT_EQ(e.GetWorld().FindObjectOfType<HookRecorder>(), nullptr);
+  EXPECT_NE(e.GetWorld().FindObjectOfType<HookRecorder>(true), nullptr);
+}
+
+TEST(World, ComponentsInChildrenFollowSiblingOrder) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* root = GameObject::Create("root");
+  GameObject* first = GameObject::Create("first", root->GetTransform());
+  GameObject* second = GameObject::Create("second", root->GetTransform());
+  first->AddComponent<HookRecorder>(j, "1");
+  second->AddComponent<HookRecorder>(j, "2");
+  second->GetTransform()->SetSiblingIndex(0);
+  auto all = root->GetComponentsInChildren<HookRecorder>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->GetGameObject(), second);
+  EXPECT_EQ(root->GetComponentInChildren<HookRecorder>()->GetGameObject(), second);
+  second->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<HookRecorder>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<HookRecorder>(true).size(), 2u);
+}
+
+TEST(World, DestroyingOneComponentKeepsItsObject) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* go = GameObject::Create("host");
+  auto* rec = go->AddComponent<HookRecorder>(j, "r");
+  Ref<HookRecorder> ref(rec);
+  e.Step(kFrame);
+  engine::Object::Destroy(rec);
+  e.Step(kFrame);
+  EXPECT_FALSE(ref.IsLive());
+  EXPECT_EQ(go->GetComponent<HookRecorder>(), nullptr);
+  EXPECT_EQ(j.back(), "r.OnDestroy");
+}
+
+}  // namespace
