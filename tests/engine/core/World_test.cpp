@@ -25,8 +25,8 @@ class OnUpdate : public engine::Component {
 };
 
 TEST(World, HooksRunInFrameOrder) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject* go = GameObject::Create("a");
   go->AddComponent<HookRecorder>(j, "a");
   EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
@@ -40,8 +40,8 @@ TEST(World, HooksRunInFrameOrder) {
 }
 
 TEST(World, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   bool added = false;
   GameObject::Create("spawner")->AddComponent<OnUpdate>([&] {
     if (added) return;
@@ -56,8 +56,8 @@ TEST(World, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
 }
 
 TEST(World, StartAndUpdateFollowCreationOrder) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject::Create("b")->AddComponent<HookRecorder>(j, "b");
   GameObject::Create("a")->AddComponent<HookRecorder>(j, "a");
   j.clear();
@@ -100,8 +100,8 @@ TEST(World, DelayedDestroyCountsScaledTime) {
 }
 
 TEST(World, DeactivationRunsDisableOverTheSubtreeAndSkipsUpdates) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject* root = GameObject::Create("root");
   GameObject* child = GameObject::Create("child", root->GetTransform());
   child->AddComponent<HookRecorder>(j, "child");
@@ -116,8 +116,8 @@ TEST(World, DeactivationRunsDisableOverTheSubtreeAndSkipsUpdates) {
 }
 
 TEST(World, AwakeWaitsUntilTheObjectIsFirstActive) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject* go = GameObject::Create("hidden");
   go->SetActive(false);
   go->AddComponent<HookRecorder>(j, "h");
@@ -130,8 +130,8 @@ TEST(World, AwakeWaitsUntilTheObjectIsFirstActive) {
 }
 
 TEST(World, AwakeBatchRunsHooksAfterTheWholeTreeExists) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   {
     engine::World::AwakeBatch batch(e.GetWorld());
     GameObject* a = GameObject::Create("a");
@@ -143,8 +143,8 @@ TEST(World, AwakeBatchRunsHooksAfterTheWholeTreeExists) {
 }
 
 TEST(World, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject* a = GameObject::Create("same");
   a->SetTag("Gold");
   GameObject* b = GameObject::Create("same");
@@ -162,8 +162,8 @@ TEST(World, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
 }
 
 TEST(World, ComponentsInChildrenFollowSiblingOrder) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject* root = GameObject::Create("root");
   GameObject* first = GameObject::Create("first", root->GetTransform());
   GameObject* second = GameObject::Create("second", root->GetTransform());
@@ -180,8 +180,8 @@ TEST(World, ComponentsInChildrenFollowSiblingOrder) {
 }
 
 TEST(World, DestroyingOneComponentKeepsItsObject) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;
-  std::vector<std::string> j;
   GameObject* go = GameObject::Create("host");
   auto* rec = go->AddComponent<HookRecorder>(j, "r");
   Ref<HookRecorder> ref(rec);
