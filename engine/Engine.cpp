@@ -66,6 +66,7 @@ void Engine::Step(float dt) {
   world_->RunLateUpdates();                     // 8
   routines_->ResumeEndOfFrame();
   world_->FlushDestroyed(time_.time);  // 9
+  for (auto& s : systems_) s->LateFrame();
   gCurrent = saved;
 }
 

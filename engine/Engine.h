@@ -4,7 +4,8 @@
 /// Step(dt) runs, in order: (1) a pending scene load, (2) Start of components not yet
 /// started, (3) input, (4) fixed physics steps of 0.02 s of scaled time with their trigger
 /// events, (5) Update, (6) routines, (7) tweens, (8) LateUpdate and end-of-frame routines,
-/// (9) destruction. Rendering (10) is the app's business after Step returns.
+/// (9) destruction, then systems' LateFrame. Rendering (10) is the app's business after
+/// Step returns.
 /// One engine is "current" at a time; the static facades (Time, SceneManager, Resources,
 /// GameObject::Find...) read it.
 

@@ -12,6 +12,10 @@ class System {
   virtual void FixedStep(float /*dt*/) {}
   /// Phase 7: advance tweens and run their completions.
   virtual void AdvanceTweens() {}
+  /// After the frame's destruction, just before rendering: state the renderer draws from
+  /// (trail points, particles, audio voices) is brought up to date with the frame's
+  /// final positions.
+  virtual void LateFrame() {}
   /// After a scene's objects were destroyed (before the next scene is created).
   virtual void OnSceneUnloaded() {}
 };
