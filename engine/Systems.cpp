@@ -1,8 +1,11 @@
 #include "engine/Engine.h"
+#include "engine/graphics/GraphicsSystem.h"
 
 namespace engine {
 
 // Each engine module that has a per-frame phase adds its system here.
-void RegisterDefaultSystems(Engine& /*engine*/) {}
+void RegisterDefaultSystems(Engine& engine) {
+  engine.AddSystem(std::make_unique<GraphicsSystem>());
+}
 
 }  // namespace engine
