@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 
 namespace engine {
@@ -6,6 +7,7 @@ namespace engine {
 // Each engine module that has a per-frame phase adds its system here.
 void RegisterDefaultSystems(Engine& engine) {
   engine.AddSystem(std::make_unique<GraphicsSystem>());
+  engine.AddSystem(std::make_unique<AudioSystem>());
 }
 
 }  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/audio/AudioClipLibrary.h"
+
+#include <cassert>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/audio/Wav.h"
+#include "engine/platform/Log.h"
+
+#ifndef STACKRUNNER_CONTENT_DIR
+#define STACKRUNNER_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+bool EndsWithWav(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".wav";
+}
+
+}  // namespace
+
+AudioClipLibrary::AudioClipLibrary() : root_(STACKRUNNER_CONTENT_DIR) {}
+
+AudioClipLibrary& AudioClipLibrary::Shared() {
+  static AudioClipLibrary library;
+  return library;
+}
+
+void AudioClipLibrary::Add(std::shared_ptr<AudioClip> clip, const std::string& name) {
+  assert(clip != nullptr && "AudioClipLibrary::Add needs a clip");
+  const std::string key = name.empty() ? clip->Name() : name;
+  assert(!key.empty() && "a library clip needs a name to be found by");
+  clips_[key] = std::move(clip);
+}
+
+std::shared_ptr<AudioClip> AudioClipLibrary::Find(const std::string& name) const {
+  const auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<AudioClip> AudioClipLibrary::Get(const std::string& name) {
+  if (auto found = Find(name)) return found;
+  if (EndsWithWav(name)) {
+    const std::filesystem::path path(name);
+    const std::string file =
+        path.is_absolute() ? name : (std::filesystem::path(root_) / path).string();
+    // A bad file logs its own error; remember nothing so a fixed file loads next time.
+    auto clip = LoadWav(file, name);
+    if (clip) clips_[name] = clip;
+    return clip;
+  }
+  Log::Error("Audio: [" + name + "] not found, using no clip");
+  return nullptr;
+}
+
+std::vector<std::string> AudioClipLibrary::Names() const {
+  std::vector<std::string> names;
+  names.reserve(clips_.size());
+  for (const auto& [name, clip] : clips_) names.push_back(name);
+  return names;
+}
+
+}  // namespace engine
