@@ -1,0 +1,59 @@
+#pragma once
+/// EventDispatcher: the bus that carries run events between gameplay and interface.
+///
+/// Listeners of an event are called synchronously, in registration order. The bus is a
+/// component of an object of its own, found or created on first use (SingletonComponent);
+/// it lives in the scene where it was first needed and goes with it. Components normally
+/// reach it through EventDispatcherExtension, which looks the instance up on every call.
+///
+/// Posting (PostEvent):
+/// 1. no entry for the event: return, silently;
+/// 2. take the event's list as found now and its length `count` (listeners registered during
+///    this post are not called by it; removing the event's entry during the post does not stop
+///    it, because the post keeps the list it found);
+/// 3. call listener i for i in [0, count); a listener that throws (or is missing) is logged
+///    twice with Log::Error (the error, then "Remove listener at {event} that cause the
+///    exception, message: {message}"), removed from the list (the entry dropped when the list
+///    becomes empty), and i and count are lowered by one so the next listener still runs.
+/// Each list is held by a shared pointer so a post can keep it while listeners edit the map;
+/// the post copies each Listener before calling it (a copy shares the callable and does not
+/// allocate), so a listener that appends to its own list cannot pull itself from under it.
+
+#include <any>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "game/core/EventID.h"
+#include "game/core/Listener.h"
+#include "game/core/SingletonComponent.h"
+
+namespace stackrunner {
+
+class EventDispatcher : public SingletonComponent<EventDispatcher> {
+ public:
+  static constexpr const char* kTypeName = "EventDispatcher";
+
+  /// Appends `callback` to the event's list (a second registration of the same listener adds
+  /// a second entry, so each post calls it twice).
+  void RegisterListener(EventID eventID, Listener callback);
+  /// Calls the event's listeners with (`sender`, `param`); see the posting rules above.
+  void PostEvent(EventID eventID, engine::Component* sender, const std::any& param = {});
+  /// Drops the event's entry with every listener in it; nothing when it has none.
+  void _RemoveListener(EventID eventID);
+  /// Removes the first occurrence of `callback` (same identity, see Listener) from the event's
+  /// list; drops the entry when the list becomes empty.
+  void RemoveListener(EventID eventID, const Listener& callback);
+  /// Empties the map.
+  void ClearAllListener();
+  /// Number of events that have an entry (not the number of listeners).
+  int ListenerCount() const;
+
+ private:
+  using ListenerList = std::vector<Listener>;
+  void DropEntryIfEmpty(EventID eventID, const std::shared_ptr<ListenerList>& list);
+
+  std::map<EventID, std::shared_ptr<ListenerList>> _listenersDict;
+};
+
+}  // namespace stackrunner

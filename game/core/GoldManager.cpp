@@ -1,0 +1,19 @@
+#include "game/core/GoldManager.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/core/KeySave.h"
+
+namespace stackrunner {
+
+int GoldManager::GetGold() {
+  gold = engine::Prefs::GetInt(KeySave::Gold, 0);
+  return gold;
+}
+
+void GoldManager::AddGold(int num) {
+  gold = engine::Prefs::GetInt(KeySave::Gold, 0) + num;
+  engine::Prefs::SetInt(KeySave::Gold, gold);
+  engine::Prefs::Save();
+}
+
+}  // namespace stackrunner

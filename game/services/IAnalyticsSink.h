@@ -1,0 +1,53 @@
+#pragma once
+/// IAnalyticsSink: where the analytics and social events go. Our stand-ins for the outside
+/// services: MemoryAnalyticsSink (headless: kept in memory for tests and traces) and
+/// OutboxAnalyticsSink (desktop and web: JSON lines appended to a file in the user data
+/// folder). What happens to the events next (delivery, retries) is the sink's business.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace stackrunner {
+
+/// One named parameter: a 64-bit float or a text.
+struct AnalyticsParameter {
+  std::string name;
+  std::variant<double, std::string> value;
+
+  bool operator==(const AnalyticsParameter&) const = default;
+};
+
+/// One event as handed to a service.
+struct AnalyticsEvent {
+  /// Which service it is for: kPrimaryService or kSocialService.
+  std::string service;
+  std::string name;
+  std::vector<AnalyticsParameter> parameters;
+  /// The social service's "value to sum", when the event has one.
+  std::optional<double> valueToSum;
+
+  bool operator==(const AnalyticsEvent&) const = default;
+};
+
+/// The primary analytics service (app open, level results).
+inline constexpr const char* kPrimaryService = "primary";
+/// The social network's app-events service (feedback).
+inline constexpr const char* kSocialService = "social";
+
+/// The event as one line of JSON (no line break), e.g.
+/// {"service":"primary","event":"level_fail","params":{"level_fail_ingame":4.0}}
+/// with "valueToSum" only when the event has one.
+std::string ToJsonLine(const AnalyticsEvent& event);
+
+class IAnalyticsSink {
+ public:
+  virtual ~IAnalyticsSink() = default;
+  /// Hands one event to the service.
+  virtual void Send(const AnalyticsEvent& event) = 0;
+  /// The service's data collection switch (the stand-ins only remember it).
+  virtual void SetCollectionEnabled(bool enabled) = 0;
+};
+
+}  // namespace stackrunner
