@@ -167,6 +167,21 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringAPostRunsFromTheNextPostOn) {
   EXPECT_EQ(calls, (std::vector<std::string>{"adder", "added"}));
 }
 
+TEST_F(EventDispatcherTest, ListenerAddedByAFailingListenerAlsoWaitsForTheNextPost) {
+  // The failure lowers the count taken at the start, so the post still ends before the
+  // listener appended meanwhile.
+  Bus().RegisterListener(EventID::Win, [this](engine::Component*, const std::any&) {
+    Bus().RegisterListener(EventID::Win, Note("added"));
+    throw std::runtime_error("after adding");
+  });
+  Bus().RegisterListener(EventID::Win, Note("B"));
+  Bus().PostEvent(EventID::Win, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
+  calls.clear();
+  Bus().PostEvent(EventID::Win, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"B", "added"}));
+}
+
 TEST_F(EventDispatcherTest, RemovingTheEventDuringAPostStillCallsTheListenersItBeganWith) {
   Bus().RegisterListener(EventID::Win, [this](engine::Component* self, const std::any&) {
     calls.push_back("remover");
