@@ -46,6 +46,10 @@ class Engine {
     systems_.push_back(std::move(system));
     return raw;
   }
+  /// Tells every system that `component` was deactivated or is being destroyed.
+  void NotifyComponentDeactivated(Component& component) {
+    for (auto& s : systems_) s->OnComponentDeactivated(component);
+  }
   template <class S>
   S* GetSystem() const {
     for (const auto& s : systems_)

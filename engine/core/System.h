@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class Component;
+
 class System {
  public:
   virtual ~System() = default;
@@ -16,6 +18,9 @@ class System {
   /// (trail points, particles, audio voices) is brought up to date with the frame's
   /// final positions.
   virtual void LateFrame() {}
+  /// A component's object was deactivated or the component is being destroyed (called at
+  /// once, with its disable hook): drop what it hosts without running it.
+  virtual void OnComponentDeactivated(Component& /*component*/) {}
   /// After a scene's objects were destroyed (before the next scene is created).
   virtual void OnSceneUnloaded() {}
 };

@@ -56,7 +56,10 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::DeactivateComponent(Component* c) {
-  if (Engine* e = Engine::Current()) e->Routines().StopAll(*c);
+  if (Engine* e = Engine::Current()) {
+    e->Routines().StopAll(*c);
+    e->NotifyComponentDeactivated(*c);
+  }
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     c->OnDisable();
