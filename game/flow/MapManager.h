@@ -4,6 +4,7 @@
 /// path's total length and the path distance of each checkpoint (read by the road progress
 /// bar), and hides the "Background" scenery on devices that are not capable.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,17 @@ class MapManager : public engine::Component {
   void LoadCheckPoint();
 
   void Start() override;
+
+  /// How maps reach their runner without depending on the runner module, which installs
+  /// these (tests install their own). With none installed a map has no runner and
+  /// LoadCheckPoint does nothing.
+  struct RunnerAccess {
+    /// The first active runner of the loaded scene (empty when there is none).
+    std::function<engine::Ref<PlayerMoverment>()> find;
+    /// Puts `runner` back to the controller's checkpoint snapshot.
+    std::function<void(PlayerMoverment& runner)> loadCheckPoint;
+  };
+  static void SetRunnerAccess(RunnerAccess access);
 };
 
 }  // namespace stackrunner
