@@ -29,6 +29,14 @@ class TweenPath : public Component {
   std::vector<float> SegmentLengths() const;
   /// Sum of the segment lengths, world units.
   float TotalLength() const;
+
+  /// Content fields (for the component registry's TypeDescriptor<TweenPath>): "wayPoints",
+  /// a list of [x, y, z], and "localSpace".
+  template <class Descriptor>
+  static void Describe(Descriptor& d) {
+    d.Field("wayPoints", &TweenPath::wayPoints);
+    d.Field("localSpace", &TweenPath::localSpace);
+  }
 };
 
 }  // namespace engine
