@@ -1,7 +1,9 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -10,6 +12,8 @@ void RegisterDefaultSystems(Engine& engine) {
   engine.AddSystem(std::make_unique<GraphicsSystem>());
   engine.AddSystem(std::make_unique<AudioSystem>());
   engine.AddSystem(std::make_unique<TweenManager>(engine.GetTime()));
+  UiSystem* ui = engine.AddSystem(std::make_unique<UiSystem>());
+  engine.AddSystem(std::make_unique<InputSystem>(*ui));
 }
 
 }  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+/// CanvasGroup: fades, disables or lets the pointer through a whole interface subtree.
+/// Effects combine down the hierarchy (alphas multiply; one group that says no is enough).
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class GameObject;
+
+class CanvasGroup : public Component {
+ public:
+  const char* TypeName() const override { return "CanvasGroup"; }
+
+  float alpha = 1.f;                ///< multiplies the alpha of every graphic below, 0..1
+  bool interactable = true;         ///< false: widgets below do not respond
+  bool blocksRaycasts = true;       ///< false: graphics below do not catch the pointer
+  bool ignoreParentGroups = false;  ///< groups above this one have no effect below it
+
+  /// Whether the groups on `object` and above let its widgets respond.
+  static bool AllowsInteraction(const GameObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// UiSystem: layout, draw list and hit testing of every canvas of one engine.
+//
+// Layout is a depth-first walk of each active root canvas, top-down, so every rectangle is
+// synced against a parent already synced this pass (RectTransform.h says how a rectangle
+// and its Transform agree). The same walk collects the graphics in draw order with their
+// local-to-canvas matrices and group alphas; hit testing scans that list backwards, so it
+// agrees with what is drawn by construction. The walk reuses its vectors: once warm it
+// allocates nothing.
+
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+namespace {
+
+// Canvas sizes are asked for many times per layout; finding the system through the
+// engine's list each time would cost a search per rectangle.
+struct CurrentCache {
+  const Engine* engine = nullptr;
+  UiSystem* ui = nullptr;
+};
+CurrentCache gCache;
+
+}  // namespace
+
+UiSystem::UiSystem() : router_(std::make_unique<PointerRouter>(*this)) {}
+
+UiSystem::~UiSystem() {
+  if (gCache.ui == this) gCache = {};
+}
+
+UiSystem* UiSystem::Current() {
+  const Engine* engine = Engine::Current();
+  if (engine == nullptr) return nullptr;
+  if (gCache.engine != engine || gCache.ui == nullptr)
+    gCache = {engine, engine->GetSystem<UiSystem>()};
+  return gCache.ui;
+}
+
+void UiSystem::SetScreenSize(const glm::vec2& pixels) {
+  assert(pixels.x > 0.f && pixels.y > 0.f && "screen size must be positive pixels");
+  screenSize_ = pixels;
+}
+
+void UiSystem::Register(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+    canvases_.push_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+  const auto it = std::find(canvases_.begin(), canvases_.end(), canvas);
+  if (it != canvases_.end()) canvases_.erase(it);
+}
+
+void UiSystem::Refresh() {
+  order_.clear();
+  for (const Canvas* c : canvases_)
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) order_.push_back(c);
+  // Stable insertion sort by sorting order (few canvases; std::stable_sort may allocate).
+  for (size_t i = 1; i < order_.size(); ++i) {
+    const Canvas* c = order_[i];
+    size_t j = i;
+    for (; j > 0 && order_[j - 1]->sortingOrder > c->sortingOrder; --j) order_[j] = order_[j - 1];
+    order_[j] = c;
+  }
+  drawList_.clear();
+  for (const Canvas* c : order_)
+    Walk(*c->GetTransform(), *c, glm::mat4(1.f), glm::vec2(0.f), glm::vec2(0.5f), 1.f, true, true);
+}
+
+void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToCanvas,
+                    const glm::vec2& parentSize, const glm::vec2& parentPivot, float alpha,
+                    bool blocksRaycasts, bool isRoot) {
+  GameObject* go = t.GetGameObject();
+  if (!go->ActiveInHierarchy()) return;
+
+  RectTransform* rect = nullptr;
+  for (const auto& owned : go->Components()) {
+    Component* c = owned.get();
+    if (rect == nullptr)
+      if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        rect = r;
+        continue;
+      }
+    if (auto* group = dynamic_cast<CanvasGroup*>(c); group != nullptr && group->Enabled()) {
+      alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+      blocksRaycasts = group->ignoreParentGroups ? group->blocksRaycasts
+                                                 : blocksRaycasts && group->blocksRaycasts;
+    } else if (auto* widget = dynamic_cast<Selectable*>(c);
+               widget != nullptr && widget->Enabled()) {
+      widget->UpdateVisualState();  // may move a slider's fill and handle anchors below
+    }
+  }
+
+  glm::vec2 size(0.f);
+  glm::vec2 pivot(0.5f);
+  glm::mat4 toCanvas;
+  if (isRoot) {
+    size = root.Size();
+    pivot = root.Pivot();
+    if (rect != nullptr)
+      rect->SyncAsRoot(size);
+    else if (t.Parent() == nullptr)
+      t.SetLocalPosition(glm::vec3(pivot * size, t.LocalPosition().z));
+    toCanvas = glm::translate(glm::mat4(1.f), glm::vec3(pivot * size, 0.f));
+  } else {
+    if (rect != nullptr) {
+      size = rect->SyncWith(parentSize, parentPivot);
+      pivot = rect->pivot;
+    }
+    toCanvas = parentToCanvas * LocalMatrix(t);
+  }
+
+  if (rect != nullptr) {
+    const Rect local{-pivot * size, size};
+    for (const auto& owned : go->Components())
+      if (auto* graphic = dynamic_cast<Graphic*>(owned.get());
+          graphic != nullptr && graphic->Enabled())
+        drawList_.push_back(UiDrawItem{graphic, &root, toCanvas, local, alpha, blocksRaycasts});
+  }
+
+  const std::vector<Transform*>& children = t.Children();
+  for (size_t i = 0; i < children.size(); ++i)
+    Walk(*children[i], root, toCanvas, size, pivot, alpha, blocksRaycasts, false);
+}
+
+UiRaycastHit UiSystem::Raycast(const glm::vec2& screenPoint) {
+  Refresh();
+  for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+    const UiDrawItem& item = *it;
+    if (!item.graphic->raycastTarget || !item.blocksRaycasts) continue;
+    const glm::vec2 canvasPoint = item.canvas->ScreenToCanvas(screenPoint);
+    glm::vec2 local(0.f);
+    if (!CanvasPointToLocal(item.localToCanvas, canvasPoint, local)) continue;
+    if (!item.rect.Contains(local)) continue;
+    return UiRaycastHit{item.graphic->GetGameObject(), item.graphic, item.canvas, canvasPoint};
+  }
+  return {};
+}
+
+void UiSystem::LateFrame() {
+  Refresh();
+}
+
+}  // namespace engine
