@@ -1,0 +1,28 @@
+#pragma once
+/// BoxCollider: a box in its object's local space (centre and size, scaled and rotated with
+/// the transform). Contacts and overlaps use the axis-aligned world box that bounds it.
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+template <class T>
+class TypeDescriptor;
+
+class BoxCollider : public Collider {
+ public:
+  const char* TypeName() const override { return "BoxCollider"; }
+
+  glm::vec3 center{0.f};  ///< local units, from the object's origin
+  glm::vec3 size{1.f};    ///< local units, full edge lengths
+
+  /// Declares the fields content files set (PhysicsContent.cpp).
+  static void Describe(TypeDescriptor<BoxCollider>& d);
+
+  ColliderShape Shape() const override { return ColliderShape::Box; }
+  WorldShape ShapeFor(const WorldPose& pose) const override;
+};
+
+}  // namespace engine

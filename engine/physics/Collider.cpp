@@ -1,0 +1,29 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  for (Transform* t = GetTransform(); t != nullptr; t = t->Parent())
+    for (const auto& c : t->GetGameObject()->Components())
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body != nullptr && body->Enabled())
+        return body;
+  return nullptr;
+}
+
+Aabb Collider::Bounds() const {
+  return ShapeFor(WorldPoseOf(*GetTransform())).box;
+}
+
+void Collider::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(this);
+}
+
+void Collider::OnDisable() {
+  if (world_ != nullptr) world_->Unregister(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+/// Contact: one solid contact between two colliders for one step, solved by the contact
+/// solver. Internal to the physics module.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Contact {
+  int bodyA = -1;          ///< step body of the first collider, -1 when static
+  int bodyB = -1;          ///< step body of the second collider, -1 when static
+  uint64_t idA = 0;        ///< creation id of the first collider (the lower one)
+  uint64_t idB = 0;        ///< creation id of the second collider
+  glm::vec3 normal{0.f};   ///< unit, from A to B
+  float separation = 0.f;  ///< at the start of the step; negative when they overlap
+  glm::vec3 point{0.f};    ///< world
+  float height = 0.f;      ///< the point along the up direction (solve order: bottom up)
+  bool vertical = false;   ///< the normal is mostly along the up direction
+  float friction = 0.f;
+  glm::vec3 tangents[2]{};
+  float normalImpulse = 0.f;
+  float tangentImpulse[2]{0.f, 0.f};
+};
+
+}  // namespace engine

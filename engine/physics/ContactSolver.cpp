@@ -1,0 +1,221 @@
+// ContactSolver: sequential impulses over speculative contacts, then shock propagation, then
+// a position pass along the same normals.
+//
+// Requirements
+// - A stack of unit boxes resting on the ground (the runner's cubes) stays exactly still:
+//   no sinking, no jitter, bit for bit the same positions step after step.
+// - A box pushed by a moving parent into a static wall stays against the wall.
+// - Boxes whose support goes away fall and land exactly on what is below.
+// - Loose boxes slide, are slowed by friction and tumble a little.
+//
+// Algorithm, per step
+// 1. Velocity pass: contacts were found at the start of the step, with their separation
+//    (positive when apart: speculative contacts). Each contact allows at most the approach
+//    that closes its gap within the step, and none once touching, so a falling box lands
+//    exactly on contact and a resting one keeps zero velocity. Normal impulses act at the
+//    centre of mass (contacts between bounding boxes carry no meaningful lever); friction
+//    acts at the contact point, which gives sliding boxes their tumble.
+//    The contacts are visited bottom up; after the iterations a last pass treats the lower
+//    body of every vertical contact as immovable (shock propagation), which settles a tall
+//    stack in one sweep instead of many iterations.
+// 2. Rest: a supported body slower than the rest speed stops.
+// 3. Integration: delta = velocity × dt; rotation from the angular velocity.
+// 4. Position pass: penetration deeper than the slop (boxes teleported into a wall by their
+//    parent, or left by conflicting contacts) is pushed out along the contact normal,
+//    bottom up with the same shock propagation, and the approaching velocity is removed.
+
+#include "engine/physics/ContactSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+StepBody* Movable(std::vector<StepBody>& bodies, int index) {
+  if (index < 0) return nullptr;
+  StepBody& b = bodies[static_cast<size_t>(index)];
+  return b.dynamic ? &b : nullptr;
+}
+
+glm::vec3 LinearVelocity(const StepBody* b) {
+  return b != nullptr ? b->velocity : glm::vec3(0.f);
+}
+
+glm::vec3 PointVelocity(const StepBody* b, const glm::vec3& r) {
+  return b != nullptr ? b->velocity + glm::cross(b->angularVelocity, r) : glm::vec3(0.f);
+}
+
+// Inverse mass of `b` along the unit direction `n` (per-axis freezing included).
+float LinearWeight(const StepBody* b, const glm::vec3& n) {
+  return b != nullptr ? glm::dot(n * n, b->inverseMass) : 0.f;
+}
+
+float AngularWeight(const StepBody* b, const glm::vec3& r, const glm::vec3& t) {
+  if (b == nullptr) return 0.f;
+  const glm::vec3 rt = glm::cross(r, t);
+  return glm::dot(rt * rt, b->inverseInertia);
+}
+
+void ApplyLinear(StepBody* b, const glm::vec3& impulse) {
+  if (b != nullptr) b->velocity += impulse * b->inverseMass;
+}
+
+void ApplyAtPoint(StepBody* b, const glm::vec3& impulse, const glm::vec3& r) {
+  if (b == nullptr) return;
+  b->velocity += impulse * b->inverseMass;
+  b->angularVelocity += b->inverseInertia * glm::cross(r, impulse);
+}
+
+// The approach speed a contact allows this step: its gap closed within the step.
+float TargetNormalSpeed(const Contact& c, float dt) {
+  return c.separation > 0.f ? -c.separation / dt : 0.f;
+}
+
+// For a vertical contact: true when B is the upper body.
+bool UpperIsB(const Contact& c, const glm::vec3& up) {
+  return glm::dot(c.normal, up) > 0.f;
+}
+
+void MakeTangents(Contact& c) {
+  const glm::vec3& n = c.normal;
+  const glm::vec3 helper =
+      std::abs(n.y) < 0.9f ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(1.f, 0.f, 0.f);
+  c.tangents[0] = glm::normalize(glm::cross(helper, n));
+  c.tangents[1] = glm::cross(n, c.tangents[0]);
+  // Axis normals get exact axis tangents (no rounding noise across the stack).
+  for (auto& t : c.tangents)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(t[k]) < 1e-6f) t[k] = 0.f;
+}
+
+void SolveNormal(Contact& c, StepBody* a, StepBody* b, float dt) {
+  const float k = LinearWeight(a, c.normal) + LinearWeight(b, c.normal);
+  if (k <= 0.f) return;
+  const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
+  const float lambda = (TargetNormalSpeed(c, dt) - vn) / k;
+  const float total = std::max(c.normalImpulse + lambda, 0.f);
+  const float applied = total - c.normalImpulse;
+  c.normalImpulse = total;
+  ApplyLinear(a, -applied * c.normal);
+  ApplyLinear(b, applied * c.normal);
+}
+
+void SolveFriction(Contact& c, StepBody* a, StepBody* b, const glm::vec3& ra, const glm::vec3& rb) {
+  const float limit = c.friction * c.normalImpulse;
+  for (int i = 0; i < 2; ++i) {
+    const glm::vec3& t = c.tangents[i];
+    const float k =
+        LinearWeight(a, t) + LinearWeight(b, t) + AngularWeight(a, ra, t) + AngularWeight(b, rb, t);
+    if (k <= 0.f) continue;
+    const float vt = glm::dot(PointVelocity(b, rb) - PointVelocity(a, ra), t);
+    const float total = std::clamp(c.tangentImpulse[i] - vt / k, -limit, limit);
+    const float applied = total - c.tangentImpulse[i];
+    c.tangentImpulse[i] = total;
+    ApplyAtPoint(a, -applied * t, ra);
+    ApplyAtPoint(b, applied * t, rb);
+  }
+}
+
+// Shock propagation: the lower body of a vertical contact does not give way.
+void SolveNormalShock(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up, float dt) {
+  StepBody* upper = UpperIsB(c, up) ? b : a;
+  if (upper == nullptr) return;
+  const float k = LinearWeight(upper, c.normal);
+  if (k <= 0.f) return;
+  const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
+  const float target = TargetNormalSpeed(c, dt);
+  if (vn >= target) return;
+  const float lambda = (target - vn) / k;
+  c.normalImpulse += lambda;
+  ApplyLinear(upper, (upper == b ? lambda : -lambda) * c.normal);
+}
+
+void SolvePosition(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up,
+                   const ContactSolverSettings& settings) {
+  const glm::vec3 da = a != nullptr ? a->delta : glm::vec3(0.f);
+  const glm::vec3 db = b != nullptr ? b->delta : glm::vec3(0.f);
+  const float separation = c.separation + glm::dot(db - da, c.normal);
+  if (separation >= -settings.linearSlop) return;
+  StepBody* pa = a;
+  StepBody* pb = b;
+  if (c.vertical && a != nullptr && b != nullptr) (UpperIsB(c, up) ? pa : pb) = nullptr;
+  const float wa = LinearWeight(pa, c.normal);
+  const float wb = LinearWeight(pb, c.normal);
+  const float w = wa + wb;
+  if (w <= 0.f) return;
+  const float push = -(separation + settings.linearSlop) / w;
+  if (pa != nullptr) pa->delta -= push * c.normal * pa->inverseMass;
+  if (pb != nullptr) pb->delta += push * c.normal * pb->inverseMass;
+  // Velocity projection: no further approach along the normal.
+  const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
+  if (vn < 0.f) {
+    const float lambda = -vn / w;
+    ApplyLinear(pa, -lambda * c.normal);
+    ApplyLinear(pb, lambda * c.normal);
+  }
+}
+
+void IntegrateRotation(StepBody& b, float dt) {
+  b.newRotation = b.rotation;
+  b.rotated = false;
+  const glm::vec3& w = b.angularVelocity;
+  if (w.x == 0.f && w.y == 0.f && w.z == 0.f) return;
+  const glm::quat spin(0.f, w.x, w.y, w.z);
+  b.newRotation = glm::normalize(b.rotation + (spin * b.rotation) * (0.5f * dt));
+  b.rotated = true;
+}
+
+}  // namespace
+
+void SolveContacts(std::vector<StepBody>& bodies, std::vector<Contact>& contacts,
+                   const glm::vec3& up, float dt, const ContactSolverSettings& settings) {
+  for (Contact& c : contacts) {
+    c.normalImpulse = 0.f;
+    c.tangentImpulse[0] = c.tangentImpulse[1] = 0.f;
+    MakeTangents(c);
+  }
+
+  // 1. Velocities.
+  for (int it = 0; it < settings.velocityIterations; ++it) {
+    for (Contact& c : contacts) {
+      StepBody* a = Movable(bodies, c.bodyA);
+      StepBody* b = Movable(bodies, c.bodyB);
+      SolveNormal(c, a, b, dt);
+      const glm::vec3 ra = a != nullptr ? c.point - a->position : glm::vec3(0.f);
+      const glm::vec3 rb = b != nullptr ? c.point - b->position : glm::vec3(0.f);
+      SolveFriction(c, a, b, ra, rb);
+    }
+  }
+  for (Contact& c : contacts) {
+    StepBody* a = Movable(bodies, c.bodyA);
+    StepBody* b = Movable(bodies, c.bodyB);
+    if (c.vertical) SolveNormalShock(c, a, b, up, dt);
+  }
+
+  // 2. Rest.
+  for (const Contact& c : contacts) {
+    if (c.normalImpulse <= 0.f) continue;
+    if (StepBody* a = Movable(bodies, c.bodyA)) a->supported = true;
+    if (StepBody* b = Movable(bodies, c.bodyB)) b->supported = true;
+  }
+  for (StepBody& b : bodies) {
+    if (!b.dynamic) continue;
+    if (b.supported) {
+      b.angularVelocity *= std::max(0.f, 1.f - settings.contactAngularDamping * dt);
+      if (glm::length(b.velocity) < settings.restSpeed) b.velocity = glm::vec3(0.f);
+      if (glm::length(b.angularVelocity) < settings.restAngularSpeed)
+        b.angularVelocity = glm::vec3(0.f);
+    }
+    // 3. Integration.
+    b.delta = b.velocity * dt;
+    IntegrateRotation(b, dt);
+  }
+
+  // 4. Positions.
+  for (int it = 0; it < settings.positionIterations; ++it)
+    for (Contact& c : contacts)
+      SolvePosition(c, Movable(bodies, c.bodyA), Movable(bodies, c.bodyB), up, settings);
+}
+
+}  // namespace engine

@@ -1,0 +1,447 @@
+// PhysicsWorld: box physics with triggers for a game of boxes on a track.
+//
+// Requirements
+// - Colliders (boxes, spheres; triggers or solid) join in OnEnable and leave in OnDisable.
+//   Their world shape follows the transform every step: a rotated box counts as the
+//   axis-aligned box that bounds it. A collider's body is a Rigidbody on its object or on the
+//   nearest parent with one; without one it is static.
+// - Dynamic bodies fall, take forces and are pushed by contacts; kinematic bodies move only
+//   with their transforms and push as if immovable. A body's transform may be moved by code
+//   or by a moving parent between steps (the runner carries its stack of dynamic cubes so):
+//   every step starts from the transforms and writes back only what the simulation moved.
+// - Trigger pairs (at least one trigger, at least one body) get enter on the first step they
+//   overlap, stay on every later step, exit on the first step they do not, and exit at once
+//   when either collider leaves the world. Solid pairs need at least one dynamic body. Two
+//   colliders of the same body never meet; the layer collision matrix can part layers.
+// - Deterministic: the same scene and inputs give the same result bit for bit. Every order
+//   comes from creation ids or sorted keys; no unordered container, no clock.
+// - Runs headless; the per-step path allocates nothing once its vectors are warm.
+//
+// Assumptions
+// - Few bodies (the stack, balls, loose boxes: tens) and many static colliders (the track:
+//   thousands). Pairs of two static colliders are never looked at.
+// - Boxes are about a unit in size and move less than their size per step (the engine clamps
+//   long frames), so contacts between bounding boxes by least penetration are good enough.
+//
+// Algorithm, per FixedStep(dt)
+// 1. Bodies: read each registered body's world pose; dynamic ones get gravity, pending forces
+//    and drag added to their velocity (frozen axes stay zero).
+// 2. Colliders: read each collider's world shape in one walk up the hierarchy, find its body,
+//    and grow its box by the body's motion over the step (speculative margin).
+// 3. Broad phase: sort and sweep over the grown boxes (BroadPhase), kept sorted between steps.
+// 4. Pairs in creation-id order: layer matrix and same-body filters; trigger pairs are kept
+//    for step 7, solid pairs become contacts (least-penetration axis or the one separating
+//    axis for boxes; closest points for spheres), sorted bottom up.
+// 5. ContactSolver: velocities, rest cut-off, integration, position correction.
+// 6. Write back: velocities to the bodies, movement to the transforms as a local delta (a
+//    body that did not move is not written, so a resting stack stays bit for bit the same).
+// 7. Triggers: the trigger pairs at their end-of-step places are tested for overlap exactly
+//    and handed to the TriggerTracker, which delivers enters, stays, then exits.
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/StepState.h"
+#include "engine/physics/TriggerTracker.h"
+#include "engine/physics/WorldPose.h"
+
+namespace engine {
+namespace {
+
+// Extra reach of a moving collider's box beyond its motion in a step (world units): contacts
+// this close are known to the solver before they touch.
+constexpr float kSpeculativeDistance = 0.05f;
+// A contact normal this close to the up direction is a vertical (supporting) contact.
+constexpr float kVerticalCosine = 0.7f;
+
+bool IsFinite(const Aabb& box) {
+  return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
+         std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
+}
+
+Aabb Union(const Aabb& a, const Aabb& b) {
+  return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+glm::vec3 SafeDivide(const glm::vec3& v, const glm::vec3& by) {
+  return {by.x != 0.f ? v.x / by.x : 0.f, by.y != 0.f ? v.y / by.y : 0.f,
+          by.z != 0.f ? v.z / by.z : 0.f};
+}
+
+glm::vec3 PositionMask(RigidbodyConstraints c) {
+  return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
+          HasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,
+          HasAll(c, RigidbodyConstraints::FreezePositionZ) ? 0.f : 1.f};
+}
+
+glm::vec3 RotationMask(RigidbodyConstraints c) {
+  return {HasAll(c, RigidbodyConstraints::FreezeRotationX) ? 0.f : 1.f,
+          HasAll(c, RigidbodyConstraints::FreezeRotationY) ? 0.f : 1.f,
+          HasAll(c, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f};
+}
+
+glm::vec3 Up(const glm::vec3& gravity) {
+  const float g = glm::length(gravity);
+  return g > 0.f ? -gravity / g : glm::vec3(0.f, 1.f, 0.f);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : step_(std::make_unique<StepState>()),
+      broadPhase_(std::make_unique<BroadPhase>()),
+      triggers_(std::make_unique<TriggerTracker>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects normally go first (the engine destroys them before its systems); anything still
+  // registered must not call back into a dead world.
+  for (Collider* c : slots_)
+    if (c != nullptr) {
+      c->world_ = nullptr;
+      c->slot_ = -1;
+    }
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? engine->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+int PhysicsWorld::ContactCount() const {
+  return static_cast<int>(step_->contacts.size());
+}
+
+int PhysicsWorld::TouchingTriggerCount() const {
+  return static_cast<int>(triggers_->TouchingCount());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::Register(Collider* collider) {
+  if (collider->slot_ >= 0) return;
+  int slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[static_cast<size_t>(slot)] = collider;
+  } else {
+    slot = static_cast<int>(slots_.size());
+    slots_.push_back(collider);
+  }
+  collider->slot_ = slot;
+  collider->world_ = this;
+  ++colliderCount_;
+}
+
+void PhysicsWorld::Unregister(Collider* collider) {
+  if (collider->slot_ < 0 || collider->world_ != this) return;
+  slots_[static_cast<size_t>(collider->slot_)] = nullptr;
+  freeSlots_.push_back(collider->slot_);
+  collider->slot_ = -1;
+  collider->world_ = nullptr;
+  --colliderCount_;
+  // Last: the exits run handlers, which see the collider already gone.
+  triggers_->RemoveCollider(*collider);
+}
+
+void PhysicsWorld::Register(Rigidbody* body) {
+  if (body->world_ != nullptr) return;
+  auto at = std::lower_bound(
+      bodies_.begin(), bodies_.end(), body,
+      [](const Rigidbody* a, const Rigidbody* b) { return a->InstanceId() < b->InstanceId(); });
+  bodies_.insert(at, body);
+  body->world_ = this;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) {
+  if (body->world_ != this) return;
+  std::erase(bodies_, body);
+  body->world_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::FixedStep(float dt) {
+  if (dt <= 0.f) return;
+  SyncBodies(dt);
+  SyncColliders(dt);
+  ApplyAngularForces(dt);
+  broadPhase_->FindPairs(step_->proxies, step_->candidates);
+  BuildContacts(dt);
+  SolveContacts(step_->bodies, step_->contacts, Up(gravity_), dt, solverSettings_);
+  WriteBack();
+  UpdateTriggers();
+}
+
+void PhysicsWorld::SyncBodies(float dt) {
+  StepState& s = *step_;
+  s.bodies.clear();
+  s.bodyLookup.clear();
+  for (Rigidbody* rb : bodies_) {
+    StepBody b;
+    b.rigidbody = rb;
+    b.gameObject = rb->GetGameObject();
+    const Transform& t = *b.gameObject->GetTransform();
+    const WorldPose pose = WorldPoseOf(t);
+    b.position = pose.position;
+    b.rotation = pose.rotation;
+    b.newRotation = pose.rotation;
+    if (const Transform* parent = t.Parent()) {
+      const WorldPose parentPose = WorldPoseOf(*parent);
+      b.hasParent = true;
+      b.parentRotation = parentPose.rotation;
+      b.parentScale = parentPose.scale;
+    }
+    b.dynamic = !rb->isKinematic;
+    if (b.dynamic) {
+      const float mass = rb->SimulatedMass();
+      const glm::vec3 free = PositionMask(rb->constraints);
+      b.inverseMass = free / mass;
+      const Rigidbody::Pending& f = rb->linear_;
+      glm::vec3 v = rb->velocity;
+      const glm::vec3 gravity = rb->useGravity ? gravity_ : glm::vec3(0.f);
+      v += (gravity + f.perMassRate / mass + f.rate) * dt + f.perMassInstant / mass + f.instant;
+      v *= 1.f / (1.f + std::max(rb->drag, 0.f) * dt);
+      b.velocity = v * free;
+    }
+    rb->linear_.Clear();
+    s.bodyLookup.emplace_back(b.gameObject, static_cast<int>(s.bodies.size()));
+    s.bodies.push_back(b);
+  }
+  std::sort(s.bodyLookup.begin(), s.bodyLookup.end(), [](const auto& a, const auto& b) {
+    return std::less<const GameObject*>()(a.first, b.first);
+  });
+}
+
+int PhysicsWorld::FindBody(const Transform* transform) const {
+  const auto& lookup = step_->bodyLookup;
+  if (lookup.empty()) return -1;
+  for (const Transform* t = transform; t != nullptr; t = t->Parent()) {
+    const GameObject* go = t->GetGameObject();
+    auto it = std::lower_bound(lookup.begin(), lookup.end(), go,
+                               [](const auto& entry, const GameObject* key) {
+                                 return std::less<const GameObject*>()(entry.first, key);
+                               });
+    if (it != lookup.end() && it->first == go) return it->second;
+  }
+  return -1;
+}
+
+void PhysicsWorld::SyncColliders(float dt) {
+  StepState& s = *step_;
+  s.proxies.resize(slots_.size());
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    ColliderProxy& p = s.proxies[slot];
+    Collider* c = slots_[slot];
+    p.collider = c;
+    p.live = false;
+    if (c == nullptr) continue;
+    const Transform* t = c->GetTransform();
+    p.id = c->InstanceId();
+    p.shape = c->ShapeFor(WorldPoseOf(*t));
+    p.body = FindBody(t);
+    p.hasBody = p.body >= 0;
+    p.layer = c->GetGameObject()->Layer();
+    p.trigger = c->isTrigger;
+    p.fat = p.shape.box;
+    if (p.hasBody) {
+      StepBody& b = s.bodies[static_cast<size_t>(p.body)];
+      b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
+      b.hasColliders = true;
+      if (b.dynamic) {
+        p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance);
+      }
+    }
+    // A transform gone to infinity or NaN is somebody's bug; keep it out of the sort.
+    p.live = IsFinite(p.fat);
+  }
+}
+
+void PhysicsWorld::ApplyAngularForces(float dt) {
+  for (StepBody& b : step_->bodies) {
+    Rigidbody* rb = b.rigidbody;
+    if (b.dynamic) {
+      // Solid box inertia about each world axis, from the body's colliders (a unit cube
+      // without any).
+      const float mass = rb->SimulatedMass();
+      const glm::vec3 h = b.hasColliders ? b.colliderBounds.Extents() : glm::vec3(0.5f);
+      const glm::vec3 inertia =
+          mass / 3.f *
+          glm::vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y);
+      const glm::vec3 free = RotationMask(rb->constraints);
+      b.inverseInertia = SafeDivide(free, inertia);
+      const Rigidbody::Pending& f = rb->angular_;
+      glm::vec3 w = rb->angularVelocity;
+      w += (f.perMassRate * b.inverseInertia + f.rate) * dt + f.perMassInstant * b.inverseInertia +
+           f.instant;
+      w *= 1.f / (1.f + std::max(rb->angularDrag, 0.f) * dt);
+      b.angularVelocity = w * free;
+    }
+    rb->angular_.Clear();
+  }
+}
+
+void PhysicsWorld::BuildContacts(float dt) {
+  StepState& s = *step_;
+  s.contacts.clear();
+  s.triggerPairs.clear();
+  const glm::vec3 up = Up(gravity_);
+  for (auto [i, j] : s.candidates) {
+    const ColliderProxy* lo = &s.proxies[static_cast<size_t>(i)];
+    const ColliderProxy* hi = &s.proxies[static_cast<size_t>(j)];
+    if (hi->id < lo->id) {
+      std::swap(lo, hi);
+      std::swap(i, j);
+    }
+    if (lo->hasBody && lo->body == hi->body) continue;
+    if (!layers_.Collide(lo->layer, hi->layer)) continue;
+    if (lo->trigger || hi->trigger) {
+      s.triggerPairs.emplace_back(i, j);
+      continue;
+    }
+    const StepBody* a = lo->hasBody ? &s.bodies[static_cast<size_t>(lo->body)] : nullptr;
+    const StepBody* b = hi->hasBody ? &s.bodies[static_cast<size_t>(hi->body)] : nullptr;
+    const bool dynamicA = a != nullptr && a->dynamic;
+    const bool dynamicB = b != nullptr && b->dynamic;
+    if (!dynamicA && !dynamicB) continue;
+    const float reach =
+        (dynamicA ? glm::length(a->velocity) : 0.f) + (dynamicB ? glm::length(b->velocity) : 0.f);
+    ContactGeometry g;
+    if (!FindContact(lo->shape, hi->shape, reach * dt + kSpeculativeDistance, g)) continue;
+    Contact c;
+    c.bodyA = dynamicA ? lo->body : -1;
+    c.bodyB = dynamicB ? hi->body : -1;
+    c.idA = lo->id;
+    c.idB = hi->id;
+    c.normal = g.normal;
+    c.separation = g.separation;
+    c.point = g.point;
+    c.height = glm::dot(g.point, up);
+    c.vertical = std::abs(glm::dot(g.normal, up)) > kVerticalCosine;
+    c.friction = friction_;
+    s.contacts.push_back(c);
+  }
+  std::sort(s.contacts.begin(), s.contacts.end(), [](const Contact& a, const Contact& b) {
+    if (a.height != b.height) return a.height < b.height;
+    if (a.idA != b.idA) return a.idA < b.idA;
+    return a.idB < b.idB;
+  });
+}
+
+void PhysicsWorld::WriteBack() {
+  for (StepBody& b : step_->bodies) {
+    if (!b.dynamic) continue;
+    Rigidbody* rb = b.rigidbody;
+    rb->velocity = b.velocity;
+    rb->angularVelocity = b.angularVelocity;
+    Transform* t = b.gameObject->GetTransform();
+    if (b.delta != glm::vec3(0.f)) {
+      // As a local delta: a carried body keeps its exact place under its parent except for
+      // what the simulation moved.
+      const glm::vec3 local =
+          b.hasParent ? SafeDivide(glm::inverse(b.parentRotation) * b.delta, b.parentScale)
+                      : b.delta;
+      t->SetLocalPosition(t->LocalPosition() + local);
+    }
+    if (b.rotated) t->SetRotation(b.newRotation);
+  }
+}
+
+void PhysicsWorld::UpdateTriggers() {
+  StepState& s = *step_;
+  triggers_->BeginStep();
+  for (auto [i, j] : s.triggerPairs) {
+    const ColliderProxy& lo = s.proxies[static_cast<size_t>(i)];
+    const ColliderProxy& hi = s.proxies[static_cast<size_t>(j)];
+    const StepBody* a = lo.hasBody ? &s.bodies[static_cast<size_t>(lo.body)] : nullptr;
+    const StepBody* b = hi.hasBody ? &s.bodies[static_cast<size_t>(hi.body)] : nullptr;
+    const WorldShape shapeA = a != nullptr ? lo.shape.Translated(a->delta) : lo.shape;
+    const WorldShape shapeB = b != nullptr ? hi.shape.Translated(b->delta) : hi.shape;
+    if (!ShapesOverlap(shapeA, shapeB)) continue;
+    GameObject* goA = lo.collider->GetGameObject();
+    GameObject* goB = hi.collider->GetGameObject();
+    triggers_->AddOverlap(*lo.collider, *hi.collider,
+                          a != nullptr && a->gameObject != goA ? a->gameObject : nullptr,
+                          b != nullptr && b->gameObject != goB ? b->gameObject : nullptr);
+  }
+  triggers_->DispatchStep();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+bool Selected(const Collider& c, int layerMask, bool hitTriggers) {
+  return (hitTriggers || !c.isTrigger) && MaskHasLayer(layerMask, c.GetGameObject()->Layer());
+}
+
+void SortByCreation(std::vector<Collider*>& out) {
+  std::sort(out.begin(), out.end(),
+            [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
+}
+
+}  // namespace
+
+void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, int layerMask,
+                              bool hitTriggers, std::vector<Collider*>& out) const {
+  out.clear();
+  const Aabb box = Aabb::FromCenterExtents(center, glm::abs(halfExtents));
+  for (Collider* c : slots_) {
+    if (c == nullptr || !Selected(*c, layerMask, hitTriggers)) continue;
+    if (ShapeOverlapsBox(c->ShapeFor(WorldPoseOf(*c->GetTransform())), box)) out.push_back(c);
+  }
+  SortByCreation(out);
+}
+
+void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                 bool hitTriggers, std::vector<Collider*>& out) const {
+  out.clear();
+  const float r = std::abs(radius);
+  for (Collider* c : slots_) {
+    if (c == nullptr || !Selected(*c, layerMask, hitTriggers)) continue;
+    if (ShapeOverlapsSphere(c->ShapeFor(WorldPoseOf(*c->GetTransform())), center, r))
+      out.push_back(c);
+  }
+  SortByCreation(out);
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           int layerMask, bool hitTriggers, RaycastHit& hit) const {
+  const float length = glm::length(direction);
+  if (!(length > 0.f) || !(maxDistance >= 0.f)) return false;
+  const glm::vec3 dir = direction / length;
+  bool found = false;
+  for (Collider* c : slots_) {
+    if (c == nullptr || !Selected(*c, layerMask, hitTriggers)) continue;
+    float distance;
+    glm::vec3 normal;
+    if (!RaycastShape(c->ShapeFor(WorldPoseOf(*c->GetTransform())), origin, dir, maxDistance,
+                      distance, normal))
+      continue;
+    // Nearest wins; on a tie the older collider, so the answer never depends on slots.
+    if (found && (distance > hit.distance ||
+                  (distance == hit.distance && c->InstanceId() > hit.collider->InstanceId())))
+      continue;
+    found = true;
+    hit.collider = c;
+    hit.distance = distance;
+    hit.normal = normal;
+    hit.point = origin + dir * distance;
+  }
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+/// PhysicsWorld: the engine system that simulates the registered bodies and colliders in
+/// fixed steps and reports trigger overlaps. One per engine (RegisterDefaultSystems adds it);
+/// game code normally uses the static facade Physics.
+///
+/// What it offers: gravity, a layer collision matrix, solid contacts between boxes and
+/// spheres (bounding boxes for rotated boxes), trigger events after every step, and overlap
+/// and ray queries. The simulation is deterministic: the same scene and inputs give the same
+/// result bit for bit (no unordered containers, no clocks).
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/System.h"
+#include "engine/physics/ContactSolver.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class BroadPhase;
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+class TriggerTracker;
+struct StepState;
+
+class PhysicsWorld : public System {
+ public:
+  /// Default gravity, world units/s².
+  static constexpr glm::vec3 kDefaultGravity{0.f, -9.81f, 0.f};
+  /// Default friction coefficient of solid contacts.
+  static constexpr float kDefaultFriction = 0.4f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// The physics world of the current engine, or nullptr.
+  static PhysicsWorld* Current();
+
+  const glm::vec3& Gravity() const { return gravity_; }
+  void SetGravity(const glm::vec3& gravity) { gravity_ = gravity; }
+  float Friction() const { return friction_; }
+  void SetFriction(float friction) { friction_ = friction < 0.f ? 0.f : friction; }
+  LayerCollisionMatrix& LayerMatrix() { return layers_; }
+  const LayerCollisionMatrix& LayerMatrix() const { return layers_; }
+  ContactSolverSettings& SolverSettings() { return solverSettings_; }
+
+  /// One step of `dt` seconds, then its trigger events.
+  void FixedStep(float dt) override;
+
+  /// Colliders whose shape shares volume with the box (centre and half sizes, world units),
+  /// on a layer of `layerMask`, in creation order. Reads the transforms as they are now.
+  void OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, int layerMask,
+                  bool hitTriggers, std::vector<Collider*>& out) const;
+  /// Colliders whose shape shares volume with the sphere, as OverlapBox.
+  void OverlapSphere(const glm::vec3& center, float radius, int layerMask, bool hitTriggers,
+                     std::vector<Collider*>& out) const;
+  /// The first collider along the ray (a collider that contains the origin is not hit).
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               int layerMask, bool hitTriggers, RaycastHit& hit) const;
+
+  // Called by colliders and bodies from their OnEnable and OnDisable.
+  void Register(Collider* collider);
+  void Unregister(Collider* collider);
+  void Register(Rigidbody* body);
+  void Unregister(Rigidbody* body);
+
+  /// Colliders taking part now.
+  int ColliderCount() const { return colliderCount_; }
+  /// Bodies taking part now.
+  int BodyCount() const { return static_cast<int>(bodies_.size()); }
+  /// Solid contacts solved in the last step.
+  int ContactCount() const;
+  /// Trigger pairs touching after the last step.
+  int TouchingTriggerCount() const;
+
+ private:
+  void SyncBodies(float dt);
+  void SyncColliders(float dt);
+  void ApplyAngularForces(float dt);
+  void BuildContacts(float dt);
+  void WriteBack();
+  void UpdateTriggers();
+  int FindBody(const Transform* transform) const;
+
+  glm::vec3 gravity_ = kDefaultGravity;
+  float friction_ = kDefaultFriction;
+  LayerCollisionMatrix layers_;
+  ContactSolverSettings solverSettings_;
+
+  std::vector<Collider*> slots_;  // registered colliders; nullptr for a free slot
+  std::vector<int> freeSlots_;
+  int colliderCount_ = 0;
+  std::vector<Rigidbody*> bodies_;  // registered bodies, by creation id
+
+  std::unique_ptr<StepState> step_;
+  std::unique_ptr<BroadPhase> broadPhase_;
+  std::unique_ptr<TriggerTracker> triggers_;
+};
+
+}  // namespace engine

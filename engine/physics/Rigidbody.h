@@ -1,0 +1,70 @@
+#pragma once
+/// Rigidbody: makes its object's colliders (and those of children without a body of their
+/// own) move under the physics. A dynamic body falls with gravity, takes forces and is pushed
+/// by contacts; a kinematic body is moved only by code (its transform) and pushes dynamic
+/// bodies as if it were immovable. Velocities are in world space.
+///
+/// The body's transform may also be moved by code or by a moving parent between steps (the
+/// runner carries its stack that way): the physics starts every step from where the transform
+/// is, and writes back only what the simulation changed.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidbodyConstraints.h"
+
+namespace engine {
+
+class PhysicsWorld;
+template <class T>
+class TypeDescriptor;
+
+class Rigidbody : public Component {
+ public:
+  const char* TypeName() const override { return "Rigidbody"; }
+
+  float mass = 1.f;           ///< kg; a value that is not positive simulates as 1
+  float drag = 0.f;           ///< linear damping, 1/s
+  float angularDrag = 0.05f;  ///< angular damping, 1/s
+  bool useGravity = true;
+  /// Moved only by code; immovable for contacts, not affected by forces or gravity.
+  bool isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  glm::vec3 velocity{0.f};         ///< world units/s
+  glm::vec3 angularVelocity{0.f};  ///< radians/s about world axes
+
+  /// Declares the fields content files set (PhysicsContent.cpp).
+  static void Describe(TypeDescriptor<Rigidbody>& d);
+
+  /// Applies `force` at the centre at the next physics step, as `mode` says.
+  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+  /// Applies `torque` (world axes; N·m for Force) at the next physics step, as `mode` says.
+  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+
+  /// True when every flag of `flags` is set in `constraints`.
+  bool IsFrozen(RigidbodyConstraints flags) const { return HasAll(constraints, flags); }
+  /// The mass the simulation uses, kg.
+  float SimulatedMass() const { return mass > 0.f ? mass : 1.f; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+
+  // Forces and impulses waiting for the next step, sorted by how they apply.
+  struct Pending {
+    glm::vec3 perMassRate{0.f};     // Force: divided by mass, times the step
+    glm::vec3 rate{0.f};            // Acceleration: times the step
+    glm::vec3 perMassInstant{0.f};  // Impulse: divided by mass
+    glm::vec3 instant{0.f};         // VelocityChange
+    void Add(const glm::vec3& v, ForceMode mode);
+    void Clear() { *this = Pending{}; }
+  };
+  Pending linear_;
+  Pending angular_;
+  PhysicsWorld* world_ = nullptr;  // the world it joined, while registered
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+/// SphereCollider: a sphere in its object's local space; its world radius is the radius times
+/// the largest axis of the object's world scale.
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+template <class T>
+class TypeDescriptor;
+
+class SphereCollider : public Collider {
+ public:
+  const char* TypeName() const override { return "SphereCollider"; }
+
+  glm::vec3 center{0.f};  ///< local units, from the object's origin
+  float radius = 0.5f;    ///< local units
+
+  /// Declares the fields content files set (PhysicsContent.cpp).
+  static void Describe(TypeDescriptor<SphereCollider>& d);
+
+  ColliderShape Shape() const override { return ColliderShape::Sphere; }
+  WorldShape ShapeFor(const WorldPose& pose) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+/// StepState: the physics world's snapshot of its bodies and colliders for one step, read
+/// from the transforms at the start of the step. Internal to the physics module.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Aabb.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+/// A registered body as the step sees it. Kinematic bodies are immovable: zero inverse mass
+/// and zero velocity.
+struct StepBody {
+  Rigidbody* rigidbody = nullptr;
+  GameObject* gameObject = nullptr;
+  bool dynamic = false;
+  glm::vec3 position{0.f};                       ///< world, at the start of the step
+  glm::quat rotation{1.f, 0.f, 0.f, 0.f};        ///< world, at the start of the step
+  glm::quat parentRotation{1.f, 0.f, 0.f, 0.f};  ///< world rotation of the parent
+  glm::vec3 parentScale{1.f};                    ///< world scale of the parent
+  bool hasParent = false;
+  glm::vec3 velocity{0.f};                    ///< world units/s
+  glm::vec3 angularVelocity{0.f};             ///< radians/s
+  glm::vec3 inverseMass{0.f};                 ///< per world axis; 0 where frozen
+  glm::vec3 inverseInertia{0.f};              ///< per world axis; 0 where frozen
+  glm::vec3 delta{0.f};                       ///< world movement made this step
+  glm::quat newRotation{1.f, 0.f, 0.f, 0.f};  ///< world rotation at the end of the step
+  bool rotated = false;                       ///< newRotation differs from rotation
+  bool supported = false;                     ///< pressed against something this step
+  Aabb colliderBounds;                        ///< union of its colliders' boxes
+  bool hasColliders = false;
+};
+
+/// A registered collider as the step sees it, indexed by its slot in the world.
+struct ColliderProxy {
+  Collider* collider = nullptr;  ///< nullptr for a free slot
+  bool live = false;             ///< takes part in this step
+  uint64_t id = 0;               ///< creation id (Object::InstanceId)
+  WorldShape shape;              ///< where it is at the start of the step
+  Aabb fat;                      ///< its box grown by its body's motion this step
+  int body = -1;                 ///< index into the step's bodies, -1 for a static collider
+  bool hasBody = false;
+  int layer = 0;
+  bool trigger = false;
+};
+
+/// Everything one step works on; kept between steps so the vectors keep their capacity.
+struct StepState {
+  std::vector<StepBody> bodies;
+  std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
+  std::vector<ColliderProxy> proxies;                         // by slot
+  std::vector<std::pair<int, int>> candidates;                // proxy slots, from the broad phase
+  std::vector<std::pair<int, int>> triggerPairs;              // (lower id, higher id)
+  std::vector<Contact> contacts;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "engine/physics/BroadPhase.h"
+
+using engine::BroadPhase;
+using engine::ColliderProxy;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+Pairs Normalised(Pairs pairs) {
+  for (auto& [a, b] : pairs)
+    if (b < a) std::swap(a, b);
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+Pairs BruteForce(const std::vector<ColliderProxy>& proxies) {
+  Pairs out;
+  for (size_t i = 0; i < proxies.size(); ++i)
+    for (size_t j = i + 1; j < proxies.size(); ++j) {
+      const ColliderProxy& a = proxies[i];
+      const ColliderProxy& b = proxies[j];
+      if (!a.live || !b.live || (!a.hasBody && !b.hasBody)) continue;
+      if (a.fat.OverlapsOrTouches(b.fat))
+        out.emplace_back(static_cast<int>(i), static_cast<int>(j));
+    }
+  return out;
+}
+
+// Random boxes on a track that runs along z, then along x (so the sweep axis changes), with
+// a few bodies among many static boxes; some leave, some come, bodies move every round.
+TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
+  std::mt19937 rng(7);
+  auto uniform = [&](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(rng() % 10000u) / 10000.f;
+  };
+  std::vector<ColliderProxy> proxies(600);
+  for (size_t i = 0; i < proxies.size(); ++i) {
+    ColliderProxy& p = proxies[i];
+    p.live = true;
+    p.id = i * 7 % 601;  // creation order unlike slot order
+    p.hasBody = i % 10 == 0;
+    const glm::vec3 c(uniform(-3.f, 3.f), uniform(0.f, 2.f), uniform(0.f, 100.f));
+    const glm::vec3 h(uniform(0.2f, 1.f), uniform(0.2f, 1.f), uniform(0.2f, 1.f));
+    p.fat = engine::Aabb::FromCenterExtents(c, h);
+  }
+  BroadPhase broad;
+  Pairs pairs;
+  for (int round = 0; round < 12; ++round) {
+    for (size_t i = 0; i < proxies.size(); ++i) {
+      ColliderProxy& p = proxies[i];
+      if (p.hasBody) p.fat = p.fat.Translated({uniform(-0.3f, 0.3f), 0.f, uniform(-0.3f, 0.3f)});
+      if (round >= 6 && !p.hasBody && i % 3 == 0) {
+        // The track turns: statics move over to a run along x.
+        const glm::vec3 e = p.fat.Extents();
+        p.fat = engine::Aabb::FromCenterExtents({uniform(0.f, 300.f), 1.f, uniform(-3.f, 3.f)}, e);
+      }
+      if (i % 37 == static_cast<size_t>(round)) p.live = !p.live;  // leave, or come back
+    }
+    broad.FindPairs(proxies, pairs);
+    ASSERT_EQ(Normalised(pairs), BruteForce(proxies)) << "round " << round;
+  }
+  EXPECT_EQ(broad.Axis(), 0) << "the track runs along x at the end";
+}
+
+}  // namespace

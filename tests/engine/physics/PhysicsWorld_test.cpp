@@ -1,0 +1,123 @@
+// The physics world as one system: fixed steps driven by the engine, time scale, and the
+// same inputs giving the same result.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+
+using engine::Engine;
+using engine::GameObject;
+using physics_test::Body;
+using physics_test::Box;
+using physics_test::CubeBody;
+using physics_test::Drive;
+using physics_test::kStep;
+using physics_test::TriggerJournal;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Destroys every coin it touches, as the runner's pick-up handler does.
+class Collector : public engine::Component {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override {
+    if (other.CompareTag("Coin")) engine::Object::Destroy(other.GetGameObject());
+  }
+};
+
+struct Hash {
+  uint64_t value = 1469598103934665603ull;  // FNV-1a
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(const glm::vec3& v) { Add(&v, sizeof v); }
+  void Add(const glm::quat& q) { Add(&q, sizeof q); }
+  void Add(const std::string& s) { Add(s.data(), s.size()); }
+};
+
+// A seeded headless run: a runner with a stack and a pick-up volume drives into a wall past
+// coins and turns, a box is thrown off the wall, a ball is fired. Hashes every body's place
+// each frame and the trigger journal.
+uint64_t RunScenario(float throwForce) {
+  std::vector<std::string> journal;
+  Hash hash;
+  {
+    Engine e;
+    physics_test::GroundAlongZ(-10.f, 60.f);
+    Box("wall", {0.f, 1.f, 12.5f}, {6.f, 2.f, 1.f});
+    for (int row = 0; row < 2; ++row) Box("wallbox", {3.f, 0.5f + static_cast<float>(row), 20.f});
+    engine::BoxCollider* loose = Box("loose", {3.f, 2.5f, 20.f});
+    Body(loose, false)->AddForce({0.f, 0.f, throwForce});
+    for (int i = 0; i < 8; ++i) {
+      engine::BoxCollider* coin =
+          Box("coin", {0.f, 1.f, 3.f + 2.f * static_cast<float>(i)}, glm::vec3(0.5f), true);
+      coin->GetGameObject()->SetTag("Coin");
+      coin->GetGameObject()->AddComponent<TriggerJournal>(journal, "coin" + std::to_string(i));
+    }
+    physics_test::Runner r = physics_test::MakeRunner(6, CubeBody::FreezeRotation);
+    r.root->AddComponent<Drive>(7.f, 2.5f);
+    engine::BoxCollider* volume =
+        Box("volume", glm::vec3(0.f), {1.2f, 7.f, 1.2f}, true, r.root->GetTransform());
+    volume->GetTransform()->SetLocalPosition({0.f, 3.f, 0.f});
+    volume->GetGameObject()->AddComponent<Collector>();
+    volume->GetGameObject()->AddComponent<TriggerJournal>(journal, "volume");
+    GameObject* ball = GameObject::Create("ball");
+    ball->GetTransform()->SetPosition({-2.f, 3.f, 0.f});
+    ball->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+    Body(ball->GetTransform(), false)->AddForce({0.5f, 2.f, 8.f}, engine::ForceMode::Impulse);
+
+    for (int frame = 0; frame < 300; ++frame) {
+      e.Step(kFrame);
+      for (GameObject* cube : r.cubes) {
+        hash.Add(cube->GetTransform()->Position());
+        hash.Add(cube->GetTransform()->Rotation());
+      }
+      hash.Add(loose->GetTransform()->Position());
+      hash.Add(loose->GetTransform()->Rotation());
+      hash.Add(ball->GetTransform()->Position());
+    }
+  }
+  for (const std::string& line : journal) hash.Add(line);
+  return hash.value;
+}
+
+TEST(PhysicsWorld, SameInputsGiveTheSameRunBitForBit) {
+  const uint64_t first = RunScenario(400.f);
+  EXPECT_EQ(RunScenario(400.f), first);
+  EXPECT_NE(RunScenario(300.f), first) << "the hash sees what the simulation does";
+}
+
+TEST(PhysicsWorld, TimeScaleZeroFreezesThePhysics) {
+  Engine e;
+  engine::Rigidbody* rb = Body(Box("box", {0.f, 5.f, 0.f}), false);
+  rb->velocity = {1.f, 0.f, 0.f};
+  e.Step(kStep);
+  const glm::vec3 before = rb->GetTransform()->Position();
+  const glm::vec3 velocity = rb->velocity;
+  engine::Time::SetTimeScale(0.f);
+  rb->AddForce({0.f, 100.f, 0.f}, engine::ForceMode::VelocityChange);
+  for (int i = 0; i < 30; ++i) e.Step(kFrame);
+  EXPECT_EQ(rb->GetTransform()->Position(), before);
+  EXPECT_EQ(rb->velocity, velocity);
+  engine::Time::SetTimeScale(1.f);
+  e.Step(kStep);
+  EXPECT_GT(rb->velocity.y, 90.f) << "the pending change applies at the next step";
+}
+
+TEST(PhysicsWorld, StepsFollowScaledTime) {
+  Engine e;
+  engine::Rigidbody* rb = Body(Box("box", {0.f, 0.f, 0.f}), false);
+  rb->useGravity = false;
+  rb->velocity = {1.f, 0.f, 0.f};
+  engine::Time::SetTimeScale(0.5f);
+  for (int i = 0; i < 10; ++i) e.Step(0.04f);  // 0.2 s of scaled time: 10 steps
+  EXPECT_NEAR(rb->GetTransform()->Position().x, 0.2f, 1e-5f);
+}
+
+}  // namespace
