@@ -42,16 +42,30 @@ std::shared_ptr<AudioClip> AudioClipLibrary::Find(const std::string& name) const
   return it == clips_.end() ? nullptr : it->second;
 }
 
+std::string AudioClipLibrary::FileOf(const std::string& name) const {
+  const std::filesystem::path path(name);
+  return path.is_absolute() ? name : (std::filesystem::path(root_) / path).string();
+}
+
+std::shared_ptr<AudioClip> AudioClipLibrary::Load(const std::string& name) {
+  if (auto found = Find(name)) return found;
+  if (!EndsWithWav(name)) return nullptr;
+  const std::string file = FileOf(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+  // A bad file logs its own error; nothing is remembered, so a fixed file loads next time.
+  auto clip = LoadWav(file, name);
+  if (clip) clips_[name] = clip;
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClipLibrary::Get(const std::string& name) {
   if (auto found = Find(name)) return found;
   if (EndsWithWav(name)) {
-    const std::filesystem::path path(name);
-    const std::string file =
-        path.is_absolute() ? name : (std::filesystem::path(root_) / path).string();
-    // A bad file logs its own error; remember nothing so a fixed file loads next time.
-    auto clip = LoadWav(file, name);
-    if (clip) clips_[name] = clip;
-    return clip;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(FileOf(name), error)) return Load(name);
+    Log::Error("Audio: [" + FileOf(name) + "] cannot be read, using no clip");
+    return nullptr;
   }
   Log::Error("Audio: [" + name + "] not found, using no clip");
   return nullptr;

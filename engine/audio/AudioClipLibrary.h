@@ -30,6 +30,9 @@ class AudioClipLibrary {
   /// The clip under `name`, loading a ".wav" name from the content folder once; nullptr and
   /// a logged error when there is none.
   std::shared_ptr<AudioClip> Get(const std::string& name);
+  /// Like Get, but quiet when there is no such clip or file (content reports that itself);
+  /// a file that exists but is not a usable WAV still logs why.
+  std::shared_ptr<AudioClip> Load(const std::string& name);
   std::vector<std::string> Names() const;
 
   /// Folder that ".wav" names are relative to (absolute names are used as they are).
@@ -40,6 +43,8 @@ class AudioClipLibrary {
   void Clear() { clips_.clear(); }
 
  private:
+  std::string FileOf(const std::string& name) const;
+
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::string root_;
 };

@@ -18,10 +18,14 @@
 namespace engine {
 
 class AudioMixer;
+template <class T>
+class TypeDescriptor;
 
 class AudioSource : public Component {
  public:
   const char* TypeName() const override { return "AudioSource"; }
+  /// Declares the fields content files set (engine/audio/AudioContent.cpp).
+  static void Describe(TypeDescriptor<AudioSource>& d);
 
   std::shared_ptr<AudioClip> clip;  ///< the main clip
   float volume = 1.f;               ///< 0..1

@@ -9,9 +9,14 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class Light : public Component {
  public:
   const char* TypeName() const override { return "Light"; }
+  /// Declares the fields content files set (engine/graphics/GraphicsContent.cpp).
+  static void Describe(TypeDescriptor<Light>& d);
 
   glm::vec3 color{1.f, 0.97f, 0.92f};  ///< red, green, blue, 0..1 (a warm white)
   float intensity = 1.f;               ///< multiplies the colour

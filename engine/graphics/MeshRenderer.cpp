@@ -5,24 +5,6 @@
 
 namespace engine {
 
-const char* ToString(MeshKind kind) {
-  switch (kind) {
-    case MeshKind::Box:
-      return "Box";
-    case MeshKind::Plane:
-      return "Plane";
-    case MeshKind::Cylinder:
-      return "Cylinder";
-    case MeshKind::Sphere:
-      return "Sphere";
-    case MeshKind::Quad:
-      return "Quad";
-    case MeshKind::Capsule:
-      return "Capsule";
-  }
-  return "Box";
-}
-
 MeshRenderer::MeshRenderer() : material_(MaterialLibrary::Shared().Default()) {}
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {

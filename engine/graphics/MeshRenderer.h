@@ -17,16 +17,18 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 /// The primitive shapes the renderer knows.
 enum class MeshKind { Box, Plane, Cylinder, Sphere, Quad, Capsule };
-
-/// Name of a mesh kind as content files write it ("Box"...).
-const char* ToString(MeshKind kind);
 
 class MeshRenderer : public Component {
  public:
   MeshRenderer();
   const char* TypeName() const override { return "MeshRenderer"; }
+  /// Declares the fields content files set (engine/graphics/GraphicsContent.cpp).
+  static void Describe(TypeDescriptor<MeshRenderer>& d);
 
   MeshKind mesh = MeshKind::Box;
   /// Casts a shadow onto the surfaces below it.

@@ -26,14 +26,6 @@ uint32_t MixSeed(uint32_t seed) {
 
 }  // namespace
 
-const char* ToString(ParticleShape shape) {
-  return shape == ParticleShape::Cone ? "Cone" : "Sphere";
-}
-
-const char* ToString(SimulationSpace space) {
-  return space == SimulationSpace::Local ? "Local" : "World";
-}
-
 void ParticleSystem::Play() {
   if (emitting_) return;
   emitting_ = true;

@@ -35,6 +35,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 /// A value drawn uniformly between min and max for each particle (equal: a constant).
 struct FloatRange {
   float min = 0.f;
@@ -65,12 +68,11 @@ struct Particle {
   float lifetime = 1.f;   ///< seconds
 };
 
-const char* ToString(ParticleShape shape);
-const char* ToString(SimulationSpace space);
-
 class ParticleSystem : public Component {
  public:
   const char* TypeName() const override { return "ParticleSystem"; }
+  /// Declares the fields content files set (engine/graphics/GraphicsContent.cpp).
+  static void Describe(TypeDescriptor<ParticleSystem>& d);
 
   float duration = 5.f;  ///< seconds of a cycle
   bool looping = true;

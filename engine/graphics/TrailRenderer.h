@@ -26,6 +26,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 /// A recorded point of a trail.
 struct TrailPoint {
   glm::vec3 position{0.f};  ///< world units
@@ -38,6 +41,8 @@ class TrailRenderer : public Component {
 
   TrailRenderer();
   const char* TypeName() const override { return "TrailRenderer"; }
+  /// Declares the fields content files set (engine/graphics/GraphicsContent.cpp).
+  static void Describe(TypeDescriptor<TrailRenderer>& d);
 
   float time = 0.5f;               ///< seconds a point lives
   float startWidth = 0.5f;         ///< world units, at the head
