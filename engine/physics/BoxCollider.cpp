@@ -7,6 +7,11 @@ WorldShape BoxCollider::ShapeFor(const WorldPose& pose) const {
   s.kind = ColliderShape::Box;
   s.center = pose.TransformPoint(center);
   const glm::vec3 half = glm::abs(pose.scale * size) * 0.5f;
+  // Most track pieces are not rotated: their extents are the half sizes.
+  if (pose.rotation == glm::quat(1.f, 0.f, 0.f, 0.f)) {
+    s.box = Aabb::FromCenterExtents(s.center, half);
+    return s;
+  }
   // Extents of the rotated box along each world axis: |R| * half.
   const glm::mat3 r = glm::mat3_cast(pose.rotation);
   const glm::vec3 extents =
