@@ -1,0 +1,575 @@
+#include "render/SpritePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace render {
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+
+constexpr float kPi = glm::pi<float>();
+
+vec4 Rgb(float r, float g, float b, float a = 1.f) {
+  return {r, g, b, a};
+}
+
+float Union(float a, float b) {
+  return std::min(a, b);
+}
+
+float Subtract(float a, float b) {
+  return std::max(a, -b);
+}
+
+// ---- the icons ---------------------------------------------------------------------
+
+const vec4 kWhite = Rgb(1, 1, 1);
+const vec4 kInk = Rgb(0.16f, 0.18f, 0.24f);  // dark outlines of white icons
+
+void PaintCoin(SpritePainter& s) {
+  s.Fill([](vec2 p) { return Circle(p, {0, 0}, 0.95f); }, Rgb(0.55f, 0.33f, 0.02f));
+  s.Fill(
+      [](vec2 p) {
+        return Circle(p, {0, 0}, 0.87f);
+      },
+      SpritePainter::Paint([](vec2 p) {
+        const float t = std::clamp(0.5f + 0.5f * (p.y - p.x) * 0.7f, 0.f, 1.f);
+        return glm::mix(Rgb(0.93f, 0.62f, 0.06f), Rgb(1.f, 0.86f, 0.28f), t);
+      }));
+  s.Fill(
+      [](vec2 p) {
+        return std::abs(Circle(p, {0, 0}, 0.66f)) - 0.045f;
+      },
+      Rgb(0.80f, 0.50f, 0.04f));
+  s.Fill(
+      [](vec2 p) {
+        return Star(p, {0, -0.02f}, 0.44f, 0.2f) - 0.03f;
+      },
+      Rgb(0.86f, 0.55f, 0.05f));
+  s.Fill([](vec2 p) { return Star(p, {0, 0.015f}, 0.4f, 0.18f) - 0.02f; }, Rgb(1.f, 0.9f, 0.45f));
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {-0.5f, 0.28f}, {-0.28f, 0.55f}, 0.06f);
+      },
+      Rgb(1, 1, 1, 0.75f));
+}
+
+void PaintGem(SpritePainter& s) {
+  const std::vector<vec2> outline = {
+      {-0.5f, 0.55f}, {0.5f, 0.55f}, {0.9f, 0.12f}, {0.f, -0.88f}, {-0.9f, 0.12f}};
+  s.FillOutlined([outline](vec2 p) { return Polygon(p, outline); }, Rgb(0.15f, 0.75f, 0.92f), 0.07f,
+                 Rgb(0.03f, 0.32f, 0.45f));
+  const std::vector<vec2> crown = {{-0.5f, 0.55f}, {0.5f, 0.55f}, {0.9f, 0.12f}, {-0.9f, 0.12f}};
+  s.Fill([crown](vec2 p) { return Polygon(p, crown); }, Rgb(0.55f, 0.95f, 1.f));
+  const std::vector<vec2> facet = {{-0.3f, 0.12f}, {0.3f, 0.12f}, {0.f, -0.88f}};
+  s.Fill([facet](vec2 p) { return Polygon(p, facet); }, Rgb(0.35f, 0.88f, 0.98f));
+  const std::vector<vec2> top = {{-0.2f, 0.55f}, {0.2f, 0.55f}, {0.3f, 0.12f}, {-0.3f, 0.12f}};
+  s.Fill([top](vec2 p) { return Polygon(p, top); }, Rgb(0.8f, 1.f, 1.f));
+}
+
+void PaintCube(SpritePainter& s) {
+  const std::vector<vec2> hexagon = {{0.f, 0.92f},  {0.8f, 0.48f},   {0.8f, -0.46f},
+                                     {0.f, -0.92f}, {-0.8f, -0.46f}, {-0.8f, 0.48f}};
+  s.Fill([hexagon](vec2 p) { return Polygon(p, hexagon) - 0.06f; }, Rgb(0.3f, 0.3f, 0.32f));
+  const std::vector<vec2> top = {{0.f, 0.86f}, {0.72f, 0.46f}, {0.f, 0.06f}, {-0.72f, 0.46f}};
+  const std::vector<vec2> left = {
+      {-0.74f, 0.38f}, {-0.04f, -0.02f}, {-0.04f, -0.86f}, {-0.74f, -0.44f}};
+  const std::vector<vec2> right = {
+      {0.04f, -0.02f}, {0.74f, 0.38f}, {0.74f, -0.44f}, {0.04f, -0.86f}};
+  s.Fill([top](vec2 p) { return Polygon(p, top); }, kWhite);
+  s.Fill([left](vec2 p) { return Polygon(p, left); }, Rgb(0.8f, 0.8f, 0.8f));
+  s.Fill([right](vec2 p) { return Polygon(p, right); }, Rgb(0.62f, 0.62f, 0.62f));
+}
+
+void PaintBall(SpritePainter& s) {
+  s.Fill([](vec2 p) { return Circle(p, {0, 0}, 0.9f); }, Rgb(0.3f, 0.3f, 0.32f));
+  s.Fill(
+      [](vec2 p) {
+        return Circle(p, {0, 0}, 0.82f);
+      },
+      SpritePainter::Paint([](vec2 p) {
+        const float d = glm::length(p - vec2(-0.3f, 0.35f));
+        const float shade = std::clamp(1.05f - d * 0.55f, 0.45f, 1.f);
+        return Rgb(shade, shade, shade);
+      }));
+  s.Fill([](vec2 p) { return Circle(p, {-0.3f, 0.35f}, 0.16f); }, Rgb(1, 1, 1, 0.9f));
+}
+
+float HandShape(vec2 p) {
+  float d = Capsule(p, {0.02f, 0.05f}, {0.02f, 0.78f}, 0.15f);        // index finger
+  d = Union(d, RoundBox(p, {0.17f, -0.38f}, {0.42f, 0.36f}, 0.2f));   // palm
+  d = Union(d, Capsule(p, {0.28f, -0.02f}, {0.3f, 0.08f}, 0.14f));    // middle knuckle
+  d = Union(d, Capsule(p, {0.52f, -0.1f}, {0.54f, -0.0f}, 0.13f));    // ring knuckle
+  d = Union(d, Capsule(p, {-0.2f, -0.3f}, {-0.48f, -0.02f}, 0.13f));  // thumb
+  return d;
+}
+
+void PaintHand(SpritePainter& s) {
+  s.FillOutlined(HandShape, kWhite, 0.08f, kInk);
+  s.Fill([](vec2 p) { return RoundBox(p, {0.17f, -0.86f}, {0.4f, 0.1f}, 0.04f); }, kInk);
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {0.2f, -0.1f}, {0.2f, -0.2f}, 0.02f);
+      },
+      Rgb(0.7f, 0.72f, 0.78f));
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {0.42f, -0.17f}, {0.42f, -0.27f}, 0.02f);
+      },
+      Rgb(0.7f, 0.72f, 0.78f));
+}
+
+void PaintStar(SpritePainter& s) {
+  s.Fill([](vec2 p) { return Star(p, {0, -0.06f}, 0.95f, 0.42f) - 0.04f; }, kWhite);
+}
+
+void PaintFlag(SpritePainter& s) {
+  s.Fill([](vec2 p) { return Capsule(p, {-0.55f, -0.9f}, {-0.55f, 0.85f}, 0.08f); }, kWhite);
+  s.Fill(
+      [](vec2 p) {
+        // A cloth with a gentle wave along its length.
+        const float wave = 0.06f * std::sin((p.x + 0.5f) * 4.f);
+        const vec2 q(p.x, p.y - wave);
+        return RoundBox(q, {0.15f, 0.5f}, {0.62f, 0.33f}, 0.05f);
+      },
+      kWhite);
+}
+
+void PaintTriangle(SpritePainter& s) {
+  const std::vector<vec2> corners = {{-0.78f, 0.55f}, {0.78f, 0.55f}, {0.f, -0.72f}};
+  s.Fill([corners](vec2 p) { return Polygon(p, corners) - 0.1f; }, kWhite);
+}
+
+void PaintVideo(SpritePainter& s) {
+  s.Fill([](vec2 p) { return RoundBox(p, {-0.18f, 0.f}, {0.6f, 0.46f}, 0.16f); }, kWhite);
+  const std::vector<vec2> lens = {{0.36f, 0.f}, {0.92f, 0.42f}, {0.92f, -0.42f}};
+  s.Fill([lens](vec2 p) { return Polygon(p, lens) - 0.04f; }, kWhite);
+}
+
+void PaintPlay(SpritePainter& s) {
+  const std::vector<vec2> corners = {{-0.5f, 0.75f}, {0.78f, 0.f}, {-0.5f, -0.75f}};
+  s.Fill([corners](vec2 p) { return Polygon(p, corners) - 0.1f; }, kWhite);
+}
+
+void PaintPause(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Union(RoundBox(p, {-0.32f, 0}, {0.18f, 0.7f}, 0.1f),
+                     RoundBox(p, {0.32f, 0}, {0.18f, 0.7f}, 0.1f));
+      },
+      kWhite);
+}
+
+void PaintSettings(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        float d = Circle(p, {0, 0}, 0.6f);
+        for (int i = 0; i < 8; ++i) {
+          const vec2 q = Rotate(p, -i * kPi / 4.f);
+          d = Union(d, RoundBox(q, {0.f, 0.72f}, {0.15f, 0.2f}, 0.05f));
+        }
+        return Subtract(d, Circle(p, {0, 0}, 0.26f));
+      },
+      kWhite);
+}
+
+void PaintClose(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Union(Capsule(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.17f),
+                     Capsule(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.17f));
+      },
+      kWhite);
+}
+
+void PaintCheck(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Union(Capsule(p, {-0.66f, 0.02f}, {-0.2f, -0.5f}, 0.16f),
+                     Capsule(p, {-0.2f, -0.5f}, {0.68f, 0.6f}, 0.16f));
+      },
+      kWhite);
+}
+
+void PaintLock(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        float shackle = std::abs(Circle(p, {0, 0.22f}, 0.4f)) - 0.11f;
+        shackle = std::max(shackle, -(p.y - 0.1f));
+        return Union(shackle, RoundBox(p, {0, -0.32f}, {0.62f, 0.5f}, 0.14f));
+      },
+      kWhite);
+  s.Cut([](vec2 p) {
+    return Union(Circle(p, {0, -0.22f}, 0.13f), Capsule(p, {0, -0.3f}, {0, -0.55f}, 0.06f));
+  });
+}
+
+void PaintArrow(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        const std::vector<vec2> head = {{0.1f, 0.62f}, {0.82f, 0.f}, {0.1f, -0.62f}};
+        return Union(Capsule(p, {-0.72f, 0.f}, {0.2f, 0.f}, 0.16f), Polygon(p, head) - 0.06f);
+      },
+      kWhite);
+}
+
+float Speaker(vec2 p) {
+  const std::vector<vec2> cone = {{-0.72f, 0.24f}, {-0.4f, 0.24f},  {0.02f, 0.62f},
+                                  {0.02f, -0.62f}, {-0.4f, -0.24f}, {-0.72f, -0.24f}};
+  return Polygon(p, cone) - 0.05f;
+}
+
+void PaintSound(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        float waves = 1e3f;
+        for (float r : {0.36f, 0.66f}) {
+          float arc = std::abs(Circle(p, {0.02f, 0}, r)) - 0.075f;
+          // Only the right-hand part of each ring.
+          arc = std::max(arc, std::abs(std::atan2(p.y, p.x - 0.02f)) - 0.8f);
+          arc = std::max(arc, 0.14f - p.x);
+          waves = Union(waves, arc);
+        }
+        return Union(Speaker(p), waves);
+      },
+      kWhite);
+}
+
+void PaintSoundOff(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Union(Speaker(p), Union(Capsule(p, {0.3f, 0.3f}, {0.8f, -0.2f}, 0.09f),
+                                       Capsule(p, {0.3f, -0.2f}, {0.8f, 0.3f}, 0.09f)));
+      },
+      kWhite);
+}
+
+void PaintMusic(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        const vec2 a = Rotate(p - vec2(-0.38f, -0.55f), 0.4f);
+        const vec2 b = Rotate(p - vec2(0.42f, -0.42f), 0.4f);
+        float d = Union(RoundBox(a, {0, 0}, {0.26f, 0.18f}, 0.17f),
+                        RoundBox(b, {0, 0}, {0.26f, 0.18f}, 0.17f));
+        d = Union(d, Capsule(p, {-0.16f, -0.5f}, {-0.16f, 0.62f}, 0.07f));
+        d = Union(d, Capsule(p, {0.64f, -0.38f}, {0.64f, 0.76f}, 0.07f));
+        const std::vector<vec2> beam = {
+            {-0.23f, 0.5f}, {0.71f, 0.66f}, {0.71f, 0.86f}, {-0.23f, 0.7f}};
+        return Union(d, Polygon(p, beam));
+      },
+      kWhite);
+}
+
+void PaintVibrate(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        float d = std::abs(RoundBox(p, {0, 0}, {0.32f, 0.62f}, 0.1f)) - 0.07f;
+        d = Union(d, Capsule(p, {-0.1f, -0.46f}, {0.1f, -0.46f}, 0.04f));
+        for (float side : {-1.f, 1.f}) {
+          d = Union(d, Capsule(p, {side * 0.56f, 0.3f}, {side * 0.7f, 0.12f}, 0.05f));
+          d = Union(d, Capsule(p, {side * 0.7f, 0.12f}, {side * 0.56f, -0.06f}, 0.05f));
+          d = Union(d, Capsule(p, {side * 0.56f, -0.06f}, {side * 0.7f, -0.24f}, 0.05f));
+        }
+        return d;
+      },
+      kWhite);
+}
+
+float MagnetShape(vec2 p) {
+  float ring = std::abs(Circle(p, {0, 0.1f}, 0.52f)) - 0.22f;
+  ring = std::max(ring, -(p.y - 0.1f) - 0.0f);
+  const float legs = Union(RoundBox(p, {-0.52f, -0.32f}, {0.22f, 0.42f}, 0.02f),
+                           RoundBox(p, {0.52f, -0.32f}, {0.22f, 0.42f}, 0.02f));
+  return Union(ring, legs);
+}
+
+void PaintMagnet(SpritePainter& s) {
+  s.FillOutlined(MagnetShape, Rgb(0.9f, 0.16f, 0.18f), 0.07f, Rgb(0.35f, 0.05f, 0.07f));
+  s.Fill(
+      [](vec2 p) {
+        return Union(RoundBox(p, {-0.52f, -0.6f}, {0.22f, 0.14f}, 0.02f),
+                     RoundBox(p, {0.52f, -0.6f}, {0.22f, 0.14f}, 0.02f));
+      },
+      Rgb(0.95f, 0.95f, 0.97f));
+}
+
+void PaintShirt(SpritePainter& s) {
+  const std::vector<vec2> shirt = {{-0.3f, 0.78f},  {-0.9f, 0.45f}, {-0.66f, 0.02f}, {-0.5f, 0.1f},
+                                   {-0.5f, -0.82f}, {0.5f, -0.82f}, {0.5f, 0.1f},    {0.66f, 0.02f},
+                                   {0.9f, 0.45f},   {0.3f, 0.78f},  {0.f, 0.56f}};
+  s.Fill([shirt](vec2 p) { return Polygon(p, shirt) - 0.05f; }, kWhite);
+}
+
+void PaintCrown(SpritePainter& s) {
+  const std::vector<vec2> crown = {{-0.8f, -0.55f}, {-0.86f, 0.4f}, {-0.42f, 0.02f}, {0.f, 0.62f},
+                                   {0.42f, 0.02f},  {0.86f, 0.4f},  {0.8f, -0.55f}};
+  s.Fill([crown](vec2 p) { return Polygon(p, crown) - 0.05f; }, kWhite);
+  for (float x : {-0.86f, 0.f, 0.86f})
+    s.Fill([x](vec2 p) { return Circle(p, {x, x == 0.f ? 0.7f : 0.48f}, 0.11f); }, kWhite);
+}
+
+void PaintHeart(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        // Two circles and the triangle under them.
+        const std::vector<vec2> v = {{-0.82f, 0.22f}, {0.82f, 0.22f}, {0.f, -0.8f}};
+        return Union(Union(Circle(p, {-0.4f, 0.3f}, 0.44f), Circle(p, {0.4f, 0.3f}, 0.44f)),
+                     Polygon(p, v) - 0.04f);
+      },
+      kWhite);
+}
+
+void PaintHome(SpritePainter& s) {
+  const std::vector<vec2> roof = {{0.f, 0.86f}, {0.9f, 0.06f}, {-0.9f, 0.06f}};
+  s.Fill(
+      [roof](vec2 p) {
+        return Union(Polygon(p, roof) - 0.04f, RoundBox(p, {0, -0.36f}, {0.58f, 0.48f}, 0.06f));
+      },
+      kWhite);
+  s.Cut([](vec2 p) { return RoundBox(p, {0, -0.52f}, {0.17f, 0.32f}, 0.05f); });
+}
+
+void PaintRestart(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        float arc = std::abs(Circle(p, {0, 0}, 0.58f)) - 0.13f;
+        // Leave a gap at the upper right for the arrow head.
+        const float a = std::atan2(p.y, p.x);
+        arc = std::max(arc, -(std::abs(a - 0.9f) - 0.45f));
+        const vec2 tip(0.58f * std::cos(1.35f), 0.58f * std::sin(1.35f));
+        const std::vector<vec2> head = {tip + vec2(0.02f, 0.36f), tip + vec2(0.02f, -0.36f),
+                                        tip + vec2(0.42f, 0.f)};
+        return Union(arc, Polygon(p, head) - 0.03f);
+      },
+      kWhite);
+}
+
+void PaintPlus(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Union(Capsule(p, {-0.68f, 0}, {0.68f, 0}, 0.17f),
+                     Capsule(p, {0, -0.68f}, {0, 0.68f}, 0.17f));
+      },
+      kWhite);
+}
+
+void PaintGlow(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Circle(p, {0, 0}, 1.f);
+      },
+      SpritePainter::Paint([](vec2 p) {
+        const float t = std::clamp(1.f - glm::length(p), 0.f, 1.f);
+        return Rgb(1, 1, 1, t * t);
+      }));
+}
+
+void PaintShadow(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Circle(p, {0, 0}, 1.f);
+      },
+      SpritePainter::Paint([](vec2 p) {
+        const float t = std::clamp(1.f - glm::length(p), 0.f, 1.f);
+        return Rgb(0, 0, 0, std::sqrt(t) * 0.6f);
+      }));
+}
+
+void PaintRing(SpritePainter& s) {
+  s.Fill([](vec2 p) { return std::abs(Circle(p, {0, 0}, 0.86f)) - 0.1f; }, kWhite);
+}
+
+void PaintTrophy(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        float cup = RoundBox(p, {0, 0.36f}, {0.48f, 0.44f}, 0.3f);
+        cup = Union(cup, RoundBox(p, {0, 0.72f}, {0.52f, 0.08f}, 0.03f));
+        float handles = std::abs(Circle(p, {-0.5f, 0.42f}, 0.24f)) - 0.07f;
+        handles = Union(handles, std::abs(Circle(p, {0.5f, 0.42f}, 0.24f)) - 0.07f);
+        float stem = RoundBox(p, {0, -0.28f}, {0.1f, 0.24f}, 0.02f);
+        float base = RoundBox(p, {0, -0.66f}, {0.44f, 0.14f}, 0.06f);
+        return Union(Union(cup, handles), Union(stem, base));
+      },
+      kWhite);
+}
+
+void PaintGift(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Union(RoundBox(p, {0, -0.3f}, {0.7f, 0.5f}, 0.06f),
+                     RoundBox(p, {0, 0.3f}, {0.8f, 0.16f}, 0.05f));
+      },
+      kWhite);
+  s.Cut([](vec2 p) {
+    return Union(RoundBox(p, {0, -0.3f}, {0.1f, 0.6f}, 0.f),
+                 RoundBox(p, {0, 0.08f}, {1.f, 0.05f}, 0.f));
+  });
+  s.Fill(
+      [](vec2 p) {
+        return Union(std::abs(Circle(p, {-0.24f, 0.62f}, 0.18f)) - 0.07f,
+                     std::abs(Circle(p, {0.24f, 0.62f}, 0.18f)) - 0.07f);
+      },
+      kWhite);
+}
+
+}  // namespace
+
+// ---- painting ----------------------------------------------------------------------
+
+SpritePainter::SpritePainter(int size)
+    : size_(size), pixels_(static_cast<size_t>(size) * size, glm::vec4(0.f)) {}
+
+float SpritePainter::Coverage(float distance) const {
+  // One pixel is 2 / size sprite units.
+  return std::clamp(0.5f - distance * size_ * 0.5f, 0.f, 1.f);
+}
+
+void SpritePainter::Fill(const Shape& shape, const glm::vec4& color) {
+  Fill(shape, Paint([color](vec2) { return color; }));
+}
+
+void SpritePainter::Fill(const Shape& shape, const Paint& paint) {
+  for (int y = 0; y < size_; ++y) {
+    for (int x = 0; x < size_; ++x) {
+      const vec2 p((x + 0.5f) / size_ * 2.f - 1.f, 1.f - (y + 0.5f) / size_ * 2.f);
+      const float cover = Coverage(shape(p));
+      if (cover <= 0.f) continue;
+      vec4 src = paint(p);
+      src.a *= cover;
+      vec4& dst = pixels_[static_cast<size_t>(y) * size_ + x];
+      const float a = src.a + dst.a * (1.f - src.a);
+      if (a <= 0.f) continue;
+      const glm::vec3 rgb = (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.f - src.a)) / a;
+      dst = vec4(rgb, a);
+    }
+  }
+}
+
+void SpritePainter::FillOutlined(const Shape& shape, const glm::vec4& color, float width,
+                                 const glm::vec4& outline) {
+  Fill([&shape, width](vec2 p) { return shape(p) - width; }, outline);
+  Fill(shape, color);
+}
+
+void SpritePainter::Cut(const Shape& shape) {
+  for (int y = 0; y < size_; ++y) {
+    for (int x = 0; x < size_; ++x) {
+      const vec2 p((x + 0.5f) / size_ * 2.f - 1.f, 1.f - (y + 0.5f) / size_ * 2.f);
+      const float cover = Coverage(shape(p));
+      pixels_[static_cast<size_t>(y) * size_ + x].a *= 1.f - cover;
+    }
+  }
+}
+
+SpriteBitmap SpritePainter::Finish() {
+  // Spread colour into transparent pixels (alpha stays 0) so that linear filtering and
+  // mipmaps blend edges with the shape's own colour instead of black.
+  std::vector<vec4> spread = pixels_;
+  for (int pass = 0; pass < 4; ++pass) {
+    std::vector<vec4> next = spread;
+    for (int y = 0; y < size_; ++y) {
+      for (int x = 0; x < size_; ++x) {
+        vec4& out = next[static_cast<size_t>(y) * size_ + x];
+        if (pixels_[static_cast<size_t>(y) * size_ + x].a > 0.f || out.a < 0.f) continue;
+        glm::vec3 sum(0.f);
+        float weight = 0.f;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= size_ || ny >= size_) continue;
+            const vec4& n = spread[static_cast<size_t>(ny) * size_ + nx];
+            const float w = n.a > 0.f ? 1.f : (n.a < 0.f ? 0.5f : 0.f);
+            sum += glm::vec3(n) * w;
+            weight += w;
+          }
+        }
+        // A negative alpha marks "coloured but transparent" while spreading.
+        if (weight > 0.f) out = vec4(sum / weight, -1.f);
+      }
+    }
+    spread.swap(next);
+  }
+  SpriteBitmap bitmap;
+  bitmap.size = size_;
+  bitmap.rgba.resize(static_cast<size_t>(size_) * size_ * 4);
+  for (size_t i = 0; i < spread.size(); ++i) {
+    const vec4 c = glm::clamp(spread[i], vec4(0.f), vec4(1.f));
+    const float alpha = std::max(pixels_[i].a, 0.f);
+    bitmap.rgba[i * 4 + 0] = static_cast<uint8_t>(std::lround(c.r * 255.f));
+    bitmap.rgba[i * 4 + 1] = static_cast<uint8_t>(std::lround(c.g * 255.f));
+    bitmap.rgba[i * 4 + 2] = static_cast<uint8_t>(std::lround(c.b * 255.f));
+    bitmap.rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::min(alpha, 1.f) * 255.f));
+  }
+  return bitmap;
+}
+
+// ---- distance functions --------------------------------------------------------------
+
+float Circle(glm::vec2 p, glm::vec2 centre, float radius) {
+  return glm::length(p - centre) - radius;
+}
+
+float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
+  const vec2 q = glm::abs(p - centre) - half + vec2(radius);
+  return glm::length(glm::max(q, vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+}
+
+float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius) {
+  const vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-12f), 0.f, 1.f);
+  return glm::length(pa - ba * h) - radius;
+}
+
+float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+  // Distance to the nearest edge, signed by the crossing count (inside: negative).
+  float d = glm::dot(p - v[0], p - v[0]);
+  float sign = 1.f;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    const vec2 e = v[j] - v[i];
+    const vec2 w = p - v[i];
+    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+    d = std::min(d, glm::dot(b, b));
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+  }
+  return sign * std::sqrt(d);
+}
+
+float Star(glm::vec2 p, glm::vec2 centre, float outer, float inner) {
+  std::vector<vec2> corners;
+  corners.reserve(10);
+  for (int i = 0; i < 10; ++i) {
+    const float a = kPi / 2.f + i * kPi / 5.f;
+    const float r = (i % 2 == 0) ? outer : inner;
+    corners.push_back(centre + vec2(std::cos(a), std::sin(a)) * r);
+  }
+  return Polygon(p, corners);
+}
+
+glm::vec2 Rotate(glm::vec2 p, float radians) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+const std::vector<PaintedSprite>& PaintedSprites() {
+  static const std::vector<PaintedSprite> sprites = {
+      {"Coin", PaintCoin},     {"Gem", PaintGem},           {"Cube", PaintCube},
+      {"Ball", PaintBall},     {"Hand", PaintHand},         {"Star", PaintStar},
+      {"Flag", PaintFlag},     {"Triangle", PaintTriangle}, {"Video", PaintVideo},
+      {"Play", PaintPlay},     {"Pause", PaintPause},       {"Settings", PaintSettings},
+      {"Close", PaintClose},   {"Check", PaintCheck},       {"Lock", PaintLock},
+      {"Arrow", PaintArrow},   {"Sound", PaintSound},       {"SoundOff", PaintSoundOff},
+      {"Music", PaintMusic},   {"Vibrate", PaintVibrate},   {"Magnet", PaintMagnet},
+      {"Shirt", PaintShirt},   {"Crown", PaintCrown},       {"Heart", PaintHeart},
+      {"Home", PaintHome},     {"Restart", PaintRestart},   {"Plus", PaintPlus},
+      {"Glow", PaintGlow},     {"Shadow", PaintShadow},     {"Ring", PaintRing},
+      {"Trophy", PaintTrophy}, {"Gift", PaintGift},
+  };
+  return sprites;
+}
+
+}  // namespace render

@@ -1,0 +1,72 @@
+#pragma once
+/// SpritePainter: draws the interface's icons in code, so no image file is shipped or
+/// downloaded. Each icon is a few shapes given by signed distance functions (circles,
+/// rounded boxes, capsules, polygons) filled with anti-aliased edges into an RGBA square.
+///
+/// Coordinates: x and y from -1 to 1 across the square, +y up. Icons meant to be tinted by
+/// an Image's colour are drawn in white and greys; the coin, the gem and the magnet carry
+/// their own colours.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace render {
+
+/// A square RGBA picture, top row first, straight (not premultiplied) alpha.
+struct SpriteBitmap {
+  int size = 0;
+  std::vector<uint8_t> rgba;
+};
+
+/// The icons drawn as bitmaps, by canonical name (see docs/RENDERING.md).
+struct PaintedSprite {
+  const char* name;
+  void (*paint)(class SpritePainter&);
+};
+/// Every painted icon.
+const std::vector<PaintedSprite>& PaintedSprites();
+
+class SpritePainter {
+ public:
+  /// A signed distance in sprite units (negative inside) at a point.
+  using Shape = std::function<float(glm::vec2)>;
+  /// A colour at a point, for gradients.
+  using Paint = std::function<glm::vec4(glm::vec2)>;
+
+  explicit SpritePainter(int size);
+
+  /// Composites `color` over the picture where `shape` is inside.
+  void Fill(const Shape& shape, const glm::vec4& color);
+  void Fill(const Shape& shape, const Paint& paint);
+  /// Fills `shape` grown by `width` in `outline`, then `shape` itself in `color`.
+  void FillOutlined(const Shape& shape, const glm::vec4& color, float width,
+                    const glm::vec4& outline);
+  /// Makes the pixels `shape` covers transparent again (holes).
+  void Cut(const Shape& shape);
+
+  /// The finished picture; transparent pixels take the colour of their neighbours so that
+  /// filtering at the edges does not darken them.
+  SpriteBitmap Finish();
+
+ private:
+  float Coverage(float distance) const;  // distance in sprite units
+
+  int size_;
+  std::vector<glm::vec4> pixels_;
+};
+
+// Distance functions, sprite units.
+float Circle(glm::vec2 p, glm::vec2 centre, float radius);
+float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius);
+float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius);
+/// Any simple polygon (corners in order, either direction).
+float Polygon(glm::vec2 p, const std::vector<glm::vec2>& corners);
+/// A five-pointed star, a point upwards.
+float Star(glm::vec2 p, glm::vec2 centre, float outer, float inner);
+glm::vec2 Rotate(glm::vec2 p, float radians);
+
+}  // namespace render
