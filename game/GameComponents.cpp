@@ -1,7 +1,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SoundBank.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/EventDispatcher.h"
+#include "game/flow/CheckPoint.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/MapManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/SocialEventService.h"
@@ -15,6 +22,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<AdsManager>(AdsManager::kTypeName);
   registry.Register<AnalyticsService>(AnalyticsService::kTypeName);
   registry.Register<SocialEventService>(SocialEventService::kTypeName);
+  // flow: boot, level controller, maps and their flags
+  registry.Register<GameManager>("GameManager");
+  registry.Register<GamePlayController>("GamePlayController");
+  registry.Register<MapManager>("MapManager");
+  registry.Register<CheckPoint>("CheckPoint");
+  // audio: the two managers, and the synthesised clips their fields name ("Sounds/Click")
+  registry.Register<SoundManager>("SoundManager");
+  registry.Register<MusicManager>("MusicManager");
+  SoundBank::Register();
 }
 
 }  // namespace stackrunner

@@ -1,18 +1,40 @@
 // stackrunner-cli: the headless runner. Loads a scene by name and steps frames.
+#include <any>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/prefs/UserDataDir.h"
+#include "game/GameComponents.h"
+#include "game/core/EventDispatcher.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/MapManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/MemoryAnalyticsSink.h"
+#include "game/services/ScriptedRewardedVideo.h"
+#include "game/services/SocialEventService.h"
 
 namespace {
 
 void Usage() {
   std::puts(
       "usage: stackrunner-cli [--scene NAME] [--frames N] [--dt SECONDS]\n"
+      "                       [--data DIR | --memory-prefs]\n"
       "  Runs the game without a window: loads the scene (default Loading) and steps\n"
-      "  N frames (default 600) of DT seconds (default 1/60).");
+      "  N frames (default 600) of DT seconds (default 1/60). Saves go to DIR/prefs.sqlite\n"
+      "  (default: the user data folder), or stay in memory with --memory-prefs.");
 }
 
 }  // namespace
@@ -21,6 +43,8 @@ int main(int argc, char** argv) {
   std::string scene = "Loading";
   long frames = 600;
   double dt = 1.0 / 60.0;
+  std::string dataDir;
+  bool memoryPrefs = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -30,6 +54,10 @@ int main(int argc, char** argv) {
       if (const char* v = next()) frames = std::strtol(v, nullptr, 10);
     } else if (arg == "--dt") {
       if (const char* v = next()) dt = std::strtod(v, nullptr);
+    } else if (arg == "--data") {
+      if (const char* v = next()) dataDir = v;
+    } else if (arg == "--memory-prefs") {
+      memoryPrefs = true;
     } else if (arg == "-h" || arg == "--help") {
       Usage();
       return 0;
@@ -44,9 +72,47 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Engine engine;
+  engine::Settings::Load();
+  engine::Platform::ApplySettings();
+  stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
+
+  // Saves: SQLite in the user data folder (or --data), or a throwaway store in memory.
+  std::unique_ptr<engine::PrefsBackend> backend;
+  if (memoryPrefs)
+    backend = std::make_unique<engine::MemoryPrefsBackend>();
+  else
+    backend = std::make_unique<engine::SqlitePrefsBackend>(
+        dataDir.empty() ? engine::DefaultUserDataDir() : std::filesystem::path(dataDir));
+  engine::PrefStore prefs(std::move(backend));
+  engine::PrefStore::SetCurrent(&prefs);
+
+  // The outside services' headless stand-ins: videos are granted, events kept in memory.
+  stackrunner::AdsManager::SetProvider(std::make_shared<stackrunner::ScriptedRewardedVideo>());
+  stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
+  stackrunner::SocialEventService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
+
+  // Counts UpdateInfoMap posts on each gameplay bus, for the summary.
+  int infoMapPosts = 0;
+  engine::Ref<stackrunner::EventDispatcher> listenedBus;
+
   engine.Scenes().LoadScene(scene);
-  for (long f = 0; f < frames; ++f) engine.Step(static_cast<float>(dt));
+  for (long f = 0; f < frames; ++f) {
+    engine.Step(static_cast<float>(dt));
+    if (engine.Scenes().ActiveSceneName() == "GamePlay" && !listenedBus.IsLive()) {
+      listenedBus = stackrunner::EventDispatcher::Instance();
+      listenedBus->RegisterListener(
+          stackrunner::EventID::UpdateInfoMap,
+          [&infoMapPosts](engine::Component*, const std::any&) { ++infoMapPosts; });
+    }
+  }
   std::printf("stepped %ld frames of %.4f s; scene '%s'; %zu objects\n", frames, dt,
               engine.Scenes().ActiveSceneName().c_str(), engine.GetWorld().ObjectCount());
+  const auto& controller = stackrunner::GamePlayController::instance;
+  if (controller.IsLive() && controller->currentMapManager.IsLive())
+    std::printf("map '%s' loaded; UpdateInfoMap posted %d time(s)\n",
+                controller->currentMapManager->GetGameObject()->Name().c_str(), infoMapPosts);
+  else
+    std::printf("no map loaded\n");
+  engine::PrefStore::SetCurrent(nullptr);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/audio/MusicManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/TypeDescriptor.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/KeySave.h"
 
@@ -39,6 +40,10 @@ void MusicManager::PauseBGMusic() {
 void MusicManager::UnPauseBGMusic() {
   for (const engine::Ref<engine::AudioSource>& source : audioBG)
     if (source.IsLive()) source->UnPause();
+}
+
+void MusicManager::Describe(engine::TypeDescriptor<MusicManager>& d) {
+  d.Field("audioBG", &MusicManager::audioBG);
 }
 
 }  // namespace stackrunner

@@ -10,8 +10,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+template <class T>
+class TypeDescriptor;
 class AudioSource;
-}
+}  // namespace engine
 
 namespace stackrunner {
 
@@ -32,6 +34,9 @@ class MusicManager : public engine::Component {
   /// Applies the saved "MusicVolume" to every source now (the sliders may call it; Update
   /// also notices a changed value on the next frame).
   void SetVolume();
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<MusicManager>& d);
 
   /// Becomes `instance` when none is live; remembers the authored volumes; SetVolume.
   void Start() override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/TypeDescriptor.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -76,6 +77,21 @@ void SoundManager::PlayDropBox() {
 }
 void SoundManager::PlayCustomAudio(std::shared_ptr<engine::AudioClip> audioClip) {
   PlayFX(audioClip);
+}
+
+void SoundManager::Describe(engine::TypeDescriptor<SoundManager>& d) {
+  d.Field("audioFX", &SoundManager::audioFX);
+  d.Field("audioFX1", &SoundManager::audioFX1);
+  d.Field("click", &SoundManager::click);
+  d.Field("colectCube", &SoundManager::colectCube);
+  d.Field("dropCube", &SoundManager::dropCube);
+  d.Field("magnet", &SoundManager::magnet);
+  d.Field("win", &SoundManager::win);
+  d.Field("lose", &SoundManager::lose);
+  d.Field("checkPoint", &SoundManager::checkPoint);
+  d.Field("coin", &SoundManager::coin);
+  d.Field("shootball", &SoundManager::shootball);
+  d.Field("dropBox", &SoundManager::dropBox);
 }
 
 }  // namespace stackrunner

@@ -11,8 +11,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+template <class T>
+class TypeDescriptor;
 class AudioSource;
-}
+}  // namespace engine
 
 namespace stackrunner {
 
@@ -56,6 +58,9 @@ class SoundManager : public engine::Component {
 
   /// Reads "SoundVolume" (1.0 when absent) and gives it to audioFX1 and audioFX.
   void SetVolume();
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<SoundManager>& d);
 
   /// Becomes `instance` when none is live, then SetVolume.
   void Start() override;

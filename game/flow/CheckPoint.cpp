@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/content/TypeDescriptor.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -30,6 +31,11 @@ void CheckPoint::TurnOnFlag() {
                                engine::RotateMode::Beyond360)
         .SetEase(engine::Ease::OutQuad);
   }
+}
+
+void CheckPoint::Describe(engine::TypeDescriptor<CheckPoint>& d) {
+  d.Field("FlagParent", &CheckPoint::FlagParent);
+  d.Field("particleSystemFlag", &CheckPoint::particleSystemFlag);
 }
 
 }  // namespace stackrunner

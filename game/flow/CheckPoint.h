@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+template <class T>
+class TypeDescriptor;
 class GameObject;
 class ParticleSystem;
 class Collider;
@@ -31,6 +33,9 @@ class CheckPoint : public engine::Component {
 
   /// Raises the flag (sound, bus post, oneTime, particles, tween).
   void TurnOnFlag();
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<CheckPoint>& d);
 
   void OnTriggerEnter(engine::Collider& other) override;
 };

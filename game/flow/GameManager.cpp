@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "engine/content/TypeDescriptor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
@@ -166,6 +167,10 @@ void GameManager::QuitGame() {
 
 void GameManager::SetFirstPlayData() {
   FirstPlayData::Apply();
+}
+
+void GameManager::Describe(engine::TypeDescriptor<GameManager>& d) {
+  d.Field("CameraFarLow", &GameManager::CameraFarLow).Range(0.f, 100000.f);
 }
 
 }  // namespace stackrunner

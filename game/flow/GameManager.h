@@ -14,6 +14,8 @@
 #include "engine/time/Routine.h"
 
 namespace engine {
+template <class T>
+class TypeDescriptor;
 class Image;
 struct AsyncOperation;
 }  // namespace engine
@@ -78,6 +80,9 @@ class GameManager : public engine::Component {
   static bool AllServicesLive();
   /// Names of the services without a live instance, in the order above.
   static std::vector<std::string> MissingServices();
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<GameManager>& d);
 
   /// Creation step: single instance, survive scene loads, device grading.
   void Awake() override;

@@ -14,8 +14,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+template <class T>
+class TypeDescriptor;
 class Transform;
-}
+}  // namespace engine
 
 namespace stackrunner {
 
@@ -95,6 +97,9 @@ class GamePlayController : public engine::Component {
 
   /// "Maps/Map" followed by `level` in decimal, e.g. "Maps/Map12".
   static std::string MapPath(int level);
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<GamePlayController>& d);
 
   void Awake() override;
   void Start() override;

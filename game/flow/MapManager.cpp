@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/content/TypeDescriptor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -87,6 +88,11 @@ int MapManager::CheckIndexCheckPoint(const CheckPoint* checkPoint) const {
 void MapManager::LoadCheckPoint() {
   PlayerMoverment* runner = playerMoverment.Get();
   if (runner != nullptr && Runner().loadCheckPoint) Runner().loadCheckPoint(*runner);
+}
+
+void MapManager::Describe(engine::TypeDescriptor<MapManager>& d) {
+  d.Field("trackPath", &MapManager::trackPath);
+  d.Field("CheckPointMark", &MapManager::CheckPointMark);
 }
 
 }  // namespace stackrunner

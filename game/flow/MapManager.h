@@ -11,8 +11,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+template <class T>
+class TypeDescriptor;
 class TweenPath;
-}
+}  // namespace engine
 
 namespace stackrunner {
 
@@ -46,6 +48,9 @@ class MapManager : public engine::Component {
   int CheckIndexCheckPoint(const CheckPoint* checkPoint) const;
   /// Puts the runner back to the controller's checkpoint snapshot.
   void LoadCheckPoint();
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<MapManager>& d);
 
   void Start() override;
 
