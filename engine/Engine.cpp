@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/Resources.h"
+
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -17,6 +21,8 @@ Engine::Engine()
     world_->DestroyNonPersistent();
     for (auto& s : systems_) s->OnSceneUnloaded();
   });
+  scenes_.SetLoader(&Resources::LoadScene);
+  RegisterEngineComponents(ComponentRegistry::Global());
   RegisterDefaultSystems(*this);
 }
 

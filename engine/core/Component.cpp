@@ -6,8 +6,21 @@
 
 namespace engine {
 
+namespace {
+Component::TypeNameLookup gTypeNameLookup = nullptr;
+}
+
 Component::Component() = default;
 Component::~Component() = default;
+
+const char* Component::TypeName() const {
+  const char* name = gTypeNameLookup ? gTypeNameLookup(*this) : nullptr;
+  return name ? name : "Component";
+}
+
+void Component::SetTypeNameLookup(TypeNameLookup lookup) {
+  gTypeNameLookup = lookup;
+}
 
 Transform* Component::GetTransform() const {
   return gameObject_ ? gameObject_->GetTransform() : nullptr;

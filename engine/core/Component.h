@@ -54,8 +54,14 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
 
-  /// Type name used by content files and debug dumps (set by the registry).
-  virtual const char* TypeName() const { return "Component"; }
+  /// Type name used by content files and debug dumps: engine types override it; other types
+  /// answer the name the content registry gave them, or "Component" when unregistered.
+  virtual const char* TypeName() const;
+
+  /// Names a component's dynamic type (nullptr when unknown); the content registry installs
+  /// it so registered types need not override TypeName.
+  using TypeNameLookup = const char* (*)(const Component& component);
+  static void SetTypeNameLookup(TypeNameLookup lookup);
 
  protected:
   Component();

@@ -34,7 +34,7 @@ void TriggerTracker::DispatchStep() {
     } else if (i == touching_.size() || current_[j] < touching_[i]) {
       events_.push_back({Kind::Enter, current_[j++]});
     } else {
-      current_[j].announced = touching_[i].announced;
+      current_[j].heard = touching_[i].heard;
       events_.push_back({Kind::Stay, current_[j]});
       ++i;
       ++j;
@@ -45,12 +45,19 @@ void TriggerTracker::DispatchStep() {
   for (Kind kind : {Kind::Enter, Kind::Stay, Kind::Exit})
     for (const Event& e : events_) {
       if (e.kind != kind) continue;
-      if (kind == Kind::Enter) {
-        Pair* live = FindTouching(e.pair.loId, e.pair.hiId);
-        if (live == nullptr) continue;  // ended earlier in this dispatch
-        live->announced = true;
+      if (kind != Kind::Enter) {
+        Deliver(kind, e.pair, kBothSides);
+        continue;
       }
-      Deliver(kind, e.pair);
+      // Each side is marked as told before it is told, so that a pair ended by a handler
+      // half way sends its exit only to the side that heard the enter. The pair is looked up
+      // afresh for each side: a handler may have ended it (and moved the others).
+      for (uint8_t side : {kLoSide, kHiSide}) {
+        Pair* live = FindTouching(e.pair.loId, e.pair.hiId);
+        if (live == nullptr) break;
+        live->heard |= side;
+        Deliver(kind, e.pair, side);
+      }
     }
   events_.clear();  // drop the references
   current_.clear();
@@ -69,19 +76,23 @@ void TriggerTracker::RemoveCollider(const Collider& collider) {
   std::vector<Pair> ended;
   std::erase_if(touching_, [&](const Pair& p) {
     if (p.loId != id && p.hiId != id) return false;
-    if (p.announced) ended.push_back(p);
+    if (p.heard != 0) ended.push_back(p);
     return true;
   });
-  for (const Pair& p : ended) Deliver(Kind::Exit, p);
+  for (const Pair& p : ended) Deliver(Kind::Exit, p, p.heard);
 }
 
-void TriggerTracker::Deliver(Kind kind, const Pair& pair) {
-  DeliverToObject(kind, Ref<GameObject>(pair.lo ? pair.lo->GetGameObject() : nullptr), pair.lo,
-                  pair.hi);
-  DeliverToObject(kind, pair.loBody, pair.lo, pair.hi);
-  DeliverToObject(kind, Ref<GameObject>(pair.hi ? pair.hi->GetGameObject() : nullptr), pair.hi,
-                  pair.lo);
-  DeliverToObject(kind, pair.hiBody, pair.hi, pair.lo);
+void TriggerTracker::Deliver(Kind kind, const Pair& pair, uint8_t sides) {
+  if (sides & kLoSide) {
+    DeliverToObject(kind, Ref<GameObject>(pair.lo ? pair.lo->GetGameObject() : nullptr), pair.lo,
+                    pair.hi);
+    DeliverToObject(kind, pair.loBody, pair.lo, pair.hi);
+  }
+  if (sides & kHiSide) {
+    DeliverToObject(kind, Ref<GameObject>(pair.hi ? pair.hi->GetGameObject() : nullptr), pair.hi,
+                    pair.lo);
+    DeliverToObject(kind, pair.hiBody, pair.hi, pair.lo);
+  }
 }
 
 void TriggerTracker::DeliverToObject(Kind kind, const Ref<GameObject>& receiver,

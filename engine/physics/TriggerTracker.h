@@ -8,8 +8,8 @@
 /// enter on the first step it overlaps, a stay on every later step, an exit on the first step
 /// it no longer does. When a collider leaves the world (disabled, deactivated, destroyed) its
 /// pairs end at once: the exits are delivered there and then, while both colliders still
-/// exist, to the sides that are still live. A pair that ends before its enter went out (a
-/// handler removed one of its colliders earlier in the same dispatch) gets neither.
+/// exist, to the sides that are still live. A side that has not heard a pair's enter (a
+/// handler ended the pair earlier in the same dispatch) does not hear its exit either.
 ///
 /// A side is the collider's object and, when the collider sits on a child of its body, the
 /// body's object too; each receives the hook on every one of its components, in order.
@@ -49,7 +49,7 @@ class TriggerTracker {
     Ref<Collider> hi;
     Ref<GameObject> loBody;  // empty when the body is the collider's own object (or none)
     Ref<GameObject> hiBody;
-    bool announced = false;  // its enter went out: an end from now on is an exit
+    uint8_t heard = 0;  // sides told of the enter (kLoSide, kHiSide): they get the exit
     bool operator<(const Pair& o) const { return loId != o.loId ? loId < o.loId : hiId < o.hiId; }
     bool SameAs(const Pair& o) const { return loId == o.loId && hiId == o.hiId; }
   };
@@ -59,7 +59,11 @@ class TriggerTracker {
   };
 
   Pair* FindTouching(uint64_t loId, uint64_t hiId);
-  static void Deliver(Kind kind, const Pair& pair);
+  static constexpr uint8_t kLoSide = 1;
+  static constexpr uint8_t kHiSide = 2;
+  static constexpr uint8_t kBothSides = kLoSide | kHiSide;
+
+  static void Deliver(Kind kind, const Pair& pair, uint8_t sides);
   static void DeliverToObject(Kind kind, const Ref<GameObject>& receiver, const Ref<Collider>& self,
                               const Ref<Collider>& other);
 

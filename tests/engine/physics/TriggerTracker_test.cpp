@@ -212,6 +212,21 @@ TEST(TriggerTracker, HandlerDeactivatingTheOtherSideEndsItsPairsCleanly) {
   EXPECT_EQ(j.size(), 2u);
 }
 
+TEST(TriggerTracker, SideThatMissedTheEnterMissesTheExitToo) {
+  Journal j;
+  Engine e;
+  // The ball is older, so it hears the enter first, and switches its collider off (as a ball
+  // does after a hit) before the box hears it.
+  engine::BoxCollider* ball = Box("ball", {0.f, 0.f, 0.f}, glm::vec3(1.f), true);
+  Body(ball, true);
+  ball->GetGameObject()->AddComponent<TriggerJournal>(j, "ball");
+  ball->GetGameObject()->AddComponent<OnEnter>([ball](Collider&) { ball->SetEnabled(false); });
+  Box("box", {0.f, 0.f, 0.f})->GetGameObject()->AddComponent<TriggerJournal>(j, "box");
+  e.Step(kStep);
+  e.Step(kStep);
+  EXPECT_EQ(j, (Journal{"ball.Enter(box)", "ball.Exit(box)"}));
+}
+
 TEST(TriggerTracker, HandlerDestroyingWhatItTouchedGetsOneExitAtTheEndOfTheFrame) {
   Journal j;
   Engine e;
