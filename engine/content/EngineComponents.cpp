@@ -4,8 +4,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsContent.h"
+#include "engine/input/InputContent.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/tween/TweenContent.h"
+#include "engine/ui/UiContent.h"
 
 namespace engine {
 namespace {
@@ -21,6 +23,8 @@ void DescribeCamera(TypeDescriptor<Camera>& d) {
 // Each engine module adds its registration call here (one line each).
 void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Camera>("Camera", &DescribeCamera);
+  RegisterUiContent(registry);
+  RegisterInputContent(registry);
   RegisterTweenContent(registry);
   RegisterGraphicsContent(registry);
   RegisterAudioContent(registry);

@@ -12,12 +12,17 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class Canvas;
 class RectTransform;
 
 class FloatingJoystick : public Component {
  public:
   const char* TypeName() const override { return "FloatingJoystick"; }
+  /// Its content fields (InputContent.cpp).
+  static void Describe(TypeDescriptor<FloatingJoystick>& d);
 
   float deadZone = 8.f;           ///< layout units
   float radius = 120.f;           ///< layout units of full deflection

@@ -9,9 +9,14 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class Button : public Selectable {
  public:
   const char* TypeName() const override { return "Button"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<Button>& d);
 
   UiEvent<> onClick;    ///< press and release on the button, while interactable
   UiEvent<> onPress;    ///< a press began on the button, while interactable

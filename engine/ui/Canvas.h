@@ -20,9 +20,14 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class Canvas : public Component {
  public:
   const char* TypeName() const override { return "Canvas"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<Canvas>& d);
 
   glm::vec2 referenceResolution{1080.f, 1920.f};  ///< layout units of the reference screen
   float matchWidthOrHeight = 0.f;  ///< 0: keep the reference width; 1: keep the height

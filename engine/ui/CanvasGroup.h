@@ -6,11 +6,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class GameObject;
 
 class CanvasGroup : public Component {
  public:
   const char* TypeName() const override { return "CanvasGroup"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<CanvasGroup>& d);
 
   float alpha = 1.f;                ///< multiplies the alpha of every graphic below, 0..1
   bool interactable = true;         ///< false: widgets below do not respond

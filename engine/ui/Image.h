@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 /// How a partly filled image is cut.
 enum class FillMethod {
   None,        ///< drawn whole
@@ -23,6 +26,8 @@ const char* ToString(FillMethod method);
 class Image : public Graphic {
  public:
   const char* TypeName() const override { return "Image"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<Image>& d);
 
   std::string sprite;  ///< asset path of the sprite; empty: a plain rectangle of `color`
   FillMethod fillMethod = FillMethod::None;

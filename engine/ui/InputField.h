@@ -13,11 +13,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class Text;
 
 class InputField : public Selectable {
  public:
   const char* TypeName() const override { return "InputField"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<InputField>& d);
 
   /// Most characters (Unicode code points) it holds; 0: no limit.
   int characterLimit = 0;

@@ -181,8 +181,14 @@ glm::vec2 RectTransform::SyncWith(const glm::vec2& parentSize, const glm::vec2& 
   const glm::vec3 position = t->LocalPosition();
   glm::vec2 local(position);
   bool write = false;
-  if (!synced_ || anchoredPosition != lastAnchored_) {
-    write = true;  // first sync, or the field was written: it wins
+  if (!synced_) {
+    // First sync: whichever of the two was set (a content file may give either).
+    if (anchoredPosition == glm::vec2(0.f) && local != glm::vec2(0.f))
+      anchoredPosition = local - offset;
+    else
+      write = true;
+  } else if (anchoredPosition != lastAnchored_) {
+    write = true;  // the field was written: it wins
   } else if (local != lastLocal_) {
     anchoredPosition = local - offset;  // the Transform was moved
   } else if (offset != lastOffset_) {

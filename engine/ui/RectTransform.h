@@ -16,9 +16,10 @@
 /// When the two disagree at a refresh, the newer write wins: a changed `anchoredPosition`
 /// field, else a moved Transform, else (nothing written) the anchored position is kept and
 /// the Transform follows a change of the parent's size or of the anchors. The first refresh
-/// takes the anchored position (content files and defaults). Refreshes happen on every
-/// query below, at input sampling and after each frame; set the field through
-/// SetAnchoredPosition to see the Transform follow at once.
+/// takes the anchored position, unless only the Transform was placed (the anchored position
+/// still 0, the local position not): then the Transform's. Refreshes happen on every query
+/// below, at input sampling and after each frame; set the field through SetAnchoredPosition
+/// to see the Transform follow at once.
 
 #include <array>
 
@@ -29,11 +30,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class Canvas;
 
 class RectTransform : public Component {
  public:
   const char* TypeName() const override { return "RectTransform"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<RectTransform>& d);
 
   glm::vec2 anchorMin{0.5f};  ///< lower-left anchor, normalised in the parent rectangle
   glm::vec2 anchorMax{0.5f};  ///< upper-right anchor, normalised in the parent rectangle

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 class RectTransform;
 
 /// The way a slider's value grows on screen.
@@ -23,6 +26,8 @@ const char* ToString(SliderDirection direction);
 class Slider : public Selectable {
  public:
   const char* TypeName() const override { return "Slider"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<Slider>& d);
 
   float minValue = 0.f;
   float maxValue = 1.f;

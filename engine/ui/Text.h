@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeDescriptor;
+
 /// Where the text sits in its rectangle.
 enum class TextAlignment {
   UpperLeft,
@@ -31,6 +34,8 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
   const char* TypeName() const override { return "Text"; }
+  /// Its content fields (UiContent.cpp).
+  static void Describe(TypeDescriptor<Text>& d);
 
   std::string text;       ///< UTF-8; "\n" breaks a line
   std::string font;       ///< asset path of the font; empty: the interface font

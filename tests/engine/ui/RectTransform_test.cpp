@@ -124,6 +124,28 @@ TEST(RectTransform, AnchoredPositionAndTransformFollowEachOther) {
   ExpectVecNear(rect->CanvasRect().Max(), {1030, 2310}, "top-right corner");
 }
 
+TEST(RectTransform, TheFirstRefreshTakesWhicheverPositionWasGiven) {
+  UiTestScene scene;
+  RectTransform* byTransform = nullptr;
+  RectTransform* byAnchors = nullptr;
+  {
+    World::AwakeBatch batch(scene.engine.GetWorld());  // as a template is instantiated
+    GameObject* toast = GameObject::Create("txtNum", scene.Root());
+    toast->GetTransform()->SetLocalPosition({-60, 0, 0});
+    byTransform = toast->AddComponent<RectTransform>();
+    byTransform->anchorMin = byTransform->anchorMax = {0, 0};
+    GameObject* flag = GameObject::Create("Flag", scene.Root());
+    flag->GetTransform()->SetLocalPosition({5, 5, 0});
+    byAnchors = flag->AddComponent<RectTransform>();
+    byAnchors->anchoredPosition = {-350, 0};
+  }
+  // Anchored at the bottom-left, the Transform's place relative to the centre is kept.
+  ExpectVecNear(byTransform->AnchoredPosition(), {540 - 60, 960}, "from the Transform");
+  ExpectVecNear(glm::vec2(byTransform->GetTransform()->LocalPosition()), {-60, 0}, "kept");
+  ExpectVecNear(glm::vec2(byAnchors->GetTransform()->LocalPosition()), {-350, 0},
+                "from the anchored position");
+}
+
 TEST(RectTransform, CanvasPositionRoundTripsThroughScaledParents) {
   UiTestScene scene;
   RectTransform* panel = scene.Widget("Panel", nullptr, {-100, 200}, {400, 400});
