@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -231,6 +233,28 @@ TEST_F(GameManagerTest, TheGameManagerSurvivesTheSceneLoad) {
   StepUntil([&] { return !loads_.empty(); }, 1000);
   engine_.Step(kFrame);  // the switch
   EXPECT_TRUE(gm.IsLive());
+}
+
+TEST_F(GameManagerTest, LoadToGameShowsTheAsynchronousLoadOnTheBar) {
+  BuildLoadingScene({});
+  manager_->SetEnabled(false);  // only the asynchronous load, no timed fill
+  bar_->fillAmount = 0.f;
+  manager_->LoadToGame();
+  std::vector<float> fills;
+  StepUntil(
+      [&] {
+        if (!engine::Ref<engine::Image>(bar_).IsLive()) return true;
+        fills.push_back(bar_->fillAmount);
+        return !loads_.empty();
+      },
+      20);
+  EXPECT_EQ(loads_, std::vector<std::string>{"GamePlay"});
+  ASSERT_NE(manager_->async, nullptr);
+  EXPECT_TRUE(manager_->async->isDone);
+  ASSERT_GE(fills.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+  EXPECT_GT(fills.back(), 0.f);
+  EXPECT_LT(fills.front(), 1.f);
 }
 
 TEST_F(GameManagerTest, ClearRamAsksThePlatformToReclaimMemory) {
