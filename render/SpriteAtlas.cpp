@@ -10,7 +10,7 @@
 namespace render {
 namespace {
 
-constexpr int kCellsPerRow = 8;
+constexpr int kAtlasWidth = 1024;
 constexpr int kCellPadding = 4;  // pixels between icons, against filtering bleed
 
 struct ShapeSprite {
@@ -45,8 +45,9 @@ const PaintedAtlas& Painted() {
     PaintedAtlas a;
     const auto& sprites = PaintedSprites();
     const int cell = SpriteAtlas::kIconSize + 2 * kCellPadding;
+    const int kCellsPerRow = kAtlasWidth / cell;
     const int rows = (static_cast<int>(sprites.size()) + kCellsPerRow - 1) / kCellsPerRow;
-    a.size = glm::ivec2(1024, 64);
+    a.size = glm::ivec2(kAtlasWidth, 64);
     while (a.size.y < rows * cell) a.size.y *= 2;
     a.rgba.assign(static_cast<size_t>(a.size.x) * a.size.y * 4, 0);
     for (size_t i = 0; i < sprites.size(); ++i) {
