@@ -253,11 +253,12 @@ void World::DestroyNonPersistent() {
   std::vector<Ref<GameObject>> doomed;
   for (Transform* root : roots_)
     if (!root->GetGameObject()->persistent_) doomed.emplace_back(root->GetGameObject());
+  // Mark every doomed root first, so hooks run while the scene goes away (trigger exits,
+  // disable hooks) see the whole scene as being destroyed, not only the roots before them.
   for (auto& r : doomed)
-    if (GameObject* go = r.Get()) {
-      Destroy(go);
-      DestroyNow(go);
-    }
+    if (GameObject* go = r.Get()) Destroy(go);
+  for (auto& r : doomed)
+    if (GameObject* go = r.Get()) DestroyNow(go);
   std::erase_if(destroyQueue_, [](const std::shared_ptr<LifeToken>& t) { return !t->object; });
   Compact();
 }
