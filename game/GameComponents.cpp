@@ -1,6 +1,11 @@
 #include "game/GameComponents.h"
 
+#include <filesystem>
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/graphics/MaterialLibrary.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundManager.h"
@@ -9,9 +14,18 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
+#include "game/runner/Player.h"
+#include "game/runner/PlayerCheckLose.h"
+#include "game/runner/PlayerMoverment.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/SocialEventService.h"
+#include "game/track/Ball.h"
+#include "game/track/CylinderBarrier.h"
+#include "game/track/FinishLine.h"
+#include "game/track/LadderCollider.h"
+#include "game/track/MagnetGameObject.h"
+#include "game/track/Obstacle.h"
 
 namespace stackrunner {
 
@@ -31,6 +45,21 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<SoundManager>("SoundManager");
   registry.Register<MusicManager>("MusicManager");
   SoundBank::Register();
+  // runner: the runner and its two contact volumes
+  registry.Register<PlayerMoverment>("PlayerMoverment");
+  registry.Register<Player>("Player");
+  registry.Register<PlayerCheckLose>("PlayerCheckLose");
+  // track: the objects placed on the maps, and the ball the runner fires
+  registry.Register<Ball>("Ball");
+  registry.Register<CylinderBarrier>("CylinderBarrier");
+  registry.Register<FinishLine>("FinishLine");
+  registry.Register<LadderCollider>("LadderCollider");
+  registry.Register<MagnetGameObject>("MagnetGameObject");
+  registry.Register<Obstacle>("Obstacle");
+  // materials: templates name them (skins, the ball...), so they are in the library before any
+  // template loads; a content root without the file has none of its own
+  const std::string materials = engine::Resources::ContentRoot() + "/materials.json";
+  if (std::filesystem::exists(materials)) engine::MaterialLibrary::Shared().LoadFile(materials);
 }
 
 }  // namespace stackrunner

@@ -9,7 +9,9 @@ class ComponentRegistry;
 
 namespace stackrunner {
 
-/// Registers every game component type in `registry`; safe to call again.
+/// Registers every game component type in `registry`, and adds the content's shared materials
+/// (materials.json under the content root, when there is one) to the material library, which
+/// the game's templates name; safe to call again.
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 }  // namespace stackrunner
