@@ -139,7 +139,11 @@ struct FieldCodec<Color32> {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static std::string Expected() { return "one of " + EnumNames<E>::List(); }
+  static std::string Expected() {
+    if (!EnumNames<E>::Declared())
+      return "a name (none are declared for this enum: declare them with RegisterEnum)";
+    return "one of " + EnumNames<E>::List();
+  }
   static bool Decode(const nlohmann::json& in, E& out) {
     if (!in.is_string()) return false;
     const auto value = EnumNames<E>::ValueOf(in.get_ref<const std::string&>());
