@@ -13,7 +13,6 @@
 #include "game/flow/MapManager.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/content/TypeDescriptor.h"
@@ -25,21 +24,9 @@
 #include "game/core/KeyTags.h"
 #include "game/flow/CheckPoint.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/PlayerMoverment.h"
 
 namespace stackrunner {
-
-namespace {
-
-MapManager::RunnerAccess& Runner() {
-  static MapManager::RunnerAccess access;
-  return access;
-}
-
-}  // namespace
-
-void MapManager::SetRunnerAccess(RunnerAccess access) {
-  Runner() = std::move(access);
-}
 
 void MapManager::Start() {
   GetVariableNeeded();
@@ -58,7 +45,7 @@ void MapManager::Start() {
 }
 
 void MapManager::GetVariableNeeded() {
-  playerMoverment = Runner().find ? Runner().find() : engine::Ref<PlayerMoverment>();
+  playerMoverment = engine::Engine::Get().GetWorld().FindObjectOfType<PlayerMoverment>();
   std::vector<CheckPoint*> found = engine::Engine::Get().GetWorld().FindObjectsOfType<CheckPoint>();
   std::stable_sort(found.begin(), found.end(), [](const CheckPoint* a, const CheckPoint* b) {
     return a->GetTransform()->GetSiblingIndex() < b->GetTransform()->GetSiblingIndex();
@@ -86,8 +73,7 @@ int MapManager::CheckIndexCheckPoint(const CheckPoint* checkPoint) const {
 }
 
 void MapManager::LoadCheckPoint() {
-  PlayerMoverment* runner = playerMoverment.Get();
-  if (runner != nullptr && Runner().loadCheckPoint) Runner().loadCheckPoint(*runner);
+  if (PlayerMoverment* runner = playerMoverment.Get()) runner->LoadCheckPoint();
 }
 
 void MapManager::Describe(engine::TypeDescriptor<MapManager>& d) {

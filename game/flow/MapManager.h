@@ -4,7 +4,6 @@
 /// path's total length and the path distance of each checkpoint (read by the road progress
 /// bar), and hides the "Background" scenery on devices that are not capable.
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,24 +45,14 @@ class MapManager : public engine::Component {
   void GetCheckPointDistance();
   /// Position of `checkPoint` in checkPoints; -1 when it is not there.
   int CheckIndexCheckPoint(const CheckPoint* checkPoint) const;
-  /// Puts the runner back to the controller's checkpoint snapshot.
+  /// Puts the runner back to the controller's checkpoint snapshot
+  /// (PlayerMoverment::LoadCheckPoint); nothing when the map has no runner.
   void LoadCheckPoint();
 
   /// Declares the editor fields for content.
   static void Describe(engine::TypeDescriptor<MapManager>& d);
 
   void Start() override;
-
-  /// How maps reach their runner without depending on the runner module, which installs
-  /// these (tests install their own). With none installed a map has no runner and
-  /// LoadCheckPoint does nothing.
-  struct RunnerAccess {
-    /// The first active runner of the loaded scene (empty when there is none).
-    std::function<engine::Ref<PlayerMoverment>()> find;
-    /// Puts `runner` back to the controller's checkpoint snapshot.
-    std::function<void(PlayerMoverment& runner)> loadCheckPoint;
-  };
-  static void SetRunnerAccess(RunnerAccess access);
 };
 
 }  // namespace stackrunner

@@ -22,6 +22,7 @@
 #include "game/flow/CheckPoint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapManager.h"
+#include "game/runner/PlayerMoverment.h"
 #include "tests/game/core/TestSaves.h"
 
 namespace stackrunner {
@@ -180,6 +181,38 @@ TEST_F(GamePlayControllerTest, CheckPointDistanceIsKeptOnlyForARestore) {
     Controller().LoadLevel(1);
     EXPECT_FLOAT_EQ(Controller().checkPointLenght, restore ? 12.5f : 0.f);
   }
+}
+
+TEST_F(GamePlayControllerTest, ARevivalPutsTheNewRunnerBackBeforeTheMapInfoIsPosted) {
+  Start();
+  Seconds(0.2f);  // the first map's post is out
+  engine::LogCapture log;  // a bare runner logs what it lacks
+  GamePlayController& c = Controller();
+  c.loadFromCheckPoint = true;
+  c.playerPos = {0.f, 0.f, 12.f};
+  c.playerRotate = engine::EulerToQuat({0.f, 90.f, 0.f});
+  c.playerScale = {1.f, 1.f, 1.f};
+  c.sttRun = 1.f;
+  c.DestroyMap();
+  engine_.Step(kFrame);
+  infoSenders_.clear();
+  c.LoadLevel(1);
+  // The map's runner (the fixture maps have none; the template would carry it).
+  engine::GameObject* runnerObject =
+      engine::GameObject::Create("Runner", c.currentMapManager->GetTransform());
+  auto* runner = runnerObject->AddComponent<PlayerMoverment>();
+  glm::vec3 atPost{-1.f};
+  EventDispatcherExtension::RegisterListener(
+      nullptr, EventID::UpdateInfoMap,
+      [&](engine::Component*, const std::any&) { atPost = runner->GetTransform()->Position(); });
+
+  Seconds(0.06f);
+  EXPECT_EQ(c.currentMapManager->playerMoverment.Get(), runner) << "gathered at map start";
+  EXPECT_EQ(runner->GetTransform()->Position(), glm::vec3(0.f)) << "not yet";
+  Seconds(0.06f);
+  EXPECT_EQ(runner->GetTransform()->Position(), c.playerPos);
+  EXPECT_EQ(atPost, c.playerPos) << "the restore is scheduled first";
+  EXPECT_EQ(infoSenders_.size(), 1u);
 }
 
 TEST_F(GamePlayControllerTest, SaveCheckPointTakesTheSnapshotAndTheFlagIndex) {
