@@ -95,6 +95,15 @@ TEST_F(ResourcesTest, InstantiatePlacesTheRootInTheWorldOrUnderAParent) {
   EXPECT_NEAR(glm::distance(arm, glm::vec3(0, 0, 4)), 0.f, 1e-5f);
 }
 
+TEST_F(ResourcesTest, ATemplateKnowsHowManyObjectsItMakes) {
+  auto robot = engine::Resources::Load("Robot");  // 4 of its own, the nested Cube's 2
+  ASSERT_NE(robot, nullptr);
+  const size_t before = engine_.GetWorld().ObjectCount();
+  engine::Resources::Instantiate(*robot);
+  EXPECT_EQ(robot->ObjectCount(), 6u);
+  EXPECT_EQ(engine_.GetWorld().ObjectCount() - before, robot->ObjectCount());
+}
+
 TEST_F(ResourcesTest, LoadIsCachedAndAMissingTemplateGivesOneErrorLine) {
   EXPECT_EQ(engine::Resources::Load("Cube/Cube"), engine::Resources::Load("Cube/Cube.json"));
   engine::LogCapture log;
