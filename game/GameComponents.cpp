@@ -26,6 +26,12 @@
 #include "game/track/LadderCollider.h"
 #include "game/track/MagnetGameObject.h"
 #include "game/track/Obstacle.h"
+#include "game/ui/CoinEffect.h"
+#include "game/ui/HandSlide.h"
+#include "game/ui/ImageCheckPoint.h"
+#include "game/ui/LevelBar.h"
+#include "game/ui/NotiRW.h"
+#include "game/ui/UIGamePlay.h"
 
 namespace stackrunner {
 
@@ -56,6 +62,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<LadderCollider>("LadderCollider");
   registry.Register<MagnetGameObject>("MagnetGameObject");
   registry.Register<Obstacle>("Obstacle");
+  // ui: the gameplay screen, its road bar flags, level bar, toast, coin flight and hand
+  registry.Register<UIGamePlay>("UIGamePlay");
+  registry.Register<ImageCheckPoint>("ImageCheckPoint");
+  registry.Register<LevelBar>("LevelBar");
+  registry.Register<NotiRW>("NotiRW");
+  registry.Register<CoinEffect>("CoinEffect");
+  registry.Register<HandSlide>("HandSlide");
   // materials: templates name them (skins, the ball...), so they are in the library before any
   // template loads; a content root without the file has none of its own
   const std::string materials = engine::Resources::ContentRoot() + "/materials.json";

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/Listener.h"
 
 namespace engine {
 template <class T>
@@ -163,15 +164,20 @@ class UIGamePlay : public engine::Component {
  private:
   /// Registers the Win listener (again after each rebuild: removing the map drops it).
   void RegisterWin();
-  /// Destroys the map behind the cover; `reset` also clears the run and refills.
-  bool BeginRebuild(bool reset);
-  /// After kRebuildDelay: reload, hide the cover, listen for Win, refresh later; `home`
-  /// also shows the home layout.
+  /// Shows the cover, removes the map and clears the run with a refill (BackHome, RePlay);
+  /// false when there is no controller.
+  bool TearDownRun();
+  /// After kRebuildDelay: reload, hide the cover, listen for Win, refresh kRefreshAfterRebuild
+  /// later; `home` also shows the home layout at once.
   void ScheduleReload(bool home);
+  /// "CubeBonus" = "MaxCubeBonus", "BallNum" = "MaxBallNum", saved.
+  static void RefillAllowances();
   /// Creates the template at `path` as the last child of the screen's object.
   engine::GameObject* OpenPanel(const char* path);
   /// The flag layout of SetUIStt.
   void LayoutFlags();
+
+  Listener winListener_;  // the Win listener registered last
 };
 
 }  // namespace stackrunner
