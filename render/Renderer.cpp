@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -18,6 +19,19 @@
 
 namespace render {
 namespace {
+
+// CPU time of this thread, milliseconds (wall time where the platform has no thread clock).
+double ThreadMilliseconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+#else
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
+}
 
 // The border around a game column in a wide window: a deep slate that frames the bright
 // game without competing with it.
@@ -75,6 +89,7 @@ Viewport Renderer::GameViewport(int width, int height) {
 
 const FrameStats& Renderer::Render(int width, int height, unsigned framebuffer) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadMilliseconds();
   FrameStats& stats = impl_->stats;
   stats = FrameStats{};
   DrawCounter counter;
@@ -122,7 +137,8 @@ const FrameStats& Renderer::Render(int width, int height, unsigned framebuffer) 
   stats.drawCalls = counter.drawCalls;
   stats.instances = counter.instances;
   stats.triangles = counter.triangles;
-  stats.buildMilliseconds =
+  stats.buildMilliseconds = ThreadMilliseconds() - cpuStart;
+  stats.wallMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return stats;
 }

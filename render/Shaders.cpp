@@ -89,15 +89,17 @@ void main() {
     float w = clamp(0.035 * min(vScale.x, min(vScale.y, vScale.z)), 0.02, 0.06);
     float fw = max(fwidth(e), 1e-4);
     edge = 1.0 - smoothstep(w - fw, w + fw, e);
-    if (vLocalNormal.y > 0.5) color = mix(color, vec3(1.0), 0.16);
+    if (vLocalNormal.y > 0.5) color = mix(color, vec3(1.0), 0.1);
   }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 lit = color;
   if (vEmission.a > 0.5) {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = uAmbient * (0.82 + 0.18 * n.y);
-    lit = color * (ambient + uLightColor * diffuse * 0.72);
+    // Soft ambient light, a little stronger from the sky, and a moderate sun: faces turned
+    // to the sun read brighter without washing light colours out to white.
+    vec3 ambient = uAmbient * (0.7 + 0.15 * n.y);
+    lit = color * (ambient + uLightColor * diffuse * 0.55);
   }
   lit *= mix(1.0, 0.68, edge);
   lit += vEmission.rgb;

@@ -186,8 +186,12 @@ void UiRenderer::AddImage(const engine::UiDrawItem& item, const engine::Image& i
     uvMin = sprite->uvMin;
     uvMax = sprite->uvMax;
   }
-  // Linear fills cut the rectangle and the texture alike.
+  // Linear fills cut the rectangle and the texture alike; drawn shapes (rounded boxes,
+  // pills) shrink instead, keeping their round ends, which reads better on a progress bar.
   const float fill = image.ClampedFillAmount();
+  const bool drawnShape = sprite != nullptr && (sprite->shape == SpriteShape::RoundedBox ||
+                                                sprite->shape == SpriteShape::Button ||
+                                                sprite->shape == SpriteShape::Ellipse);
   float radialMode = 0.f;
   if (image.fillMethod == engine::FillMethod::Horizontal ||
       image.fillMethod == engine::FillMethod::Vertical) {
@@ -226,7 +230,8 @@ void UiRenderer::AddImage(const engine::UiDrawItem& item, const engine::Image& i
   const glm::vec2 half = rect.size * 0.5f * scale;
   // Radial fills turn about the whole image's centre, not the cut one's.
   const engine::Rect whole = image.DrawRect();
-  const glm::vec2 centreOffset = (rect.Center() - whole.Center()) * scale;
+  const glm::vec2 centreOffset =
+      drawnShape ? glm::vec2(0.f) : (rect.Center() - whole.Center()) * scale;
   const glm::vec2 local[4] = {
       centreOffset + glm::vec2(-half.x, -half.y), centreOffset + glm::vec2(-half.x, half.y),
       centreOffset + glm::vec2(half.x, half.y), centreOffset + glm::vec2(half.x, -half.y)};

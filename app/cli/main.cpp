@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cli/Screenshot.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -34,12 +35,14 @@ void Usage() {
       "                       [--data DIR | --memory-prefs]\n"
       "  Runs the game without a window: loads the scene (default Loading) and steps\n"
       "  N frames (default 600) of DT seconds (default 1/60). Saves go to DIR/prefs.sqlite\n"
-      "  (default: the user data folder), or stay in memory with --memory-prefs.");
+      "  (default: the user data folder), or stay in memory with --memory-prefs.\n"
+      "       stackrunner-cli screenshot --out PNG [...]   (see screenshot --help)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "screenshot") return RunScreenshot(argc - 1, argv + 1);
   std::string scene = "Loading";
   long frames = 600;
   double dt = 1.0 / 60.0;

@@ -1,3 +1,271 @@
-int main() {
+// stackrunner: the desktop player. The game in a portrait window (540 x 960 by default,
+// resizable) with OpenGL ES 3.0 through GLFW, sound through OpenAL, and the saves in the
+// user data folder.
+//
+// The frame: poll the window's events (they queue pointer and key events for the engine's
+// next input phase), step the engine by the real time since the last frame, draw, swap,
+// and wait out the rest of the frame's 1/60 s. Losing the focus or being minimised is the
+// application pause: the advertising wrapper hears it, and the game stands still (no steps)
+// until the window is back, as a phone app does in the background.
+//
+// Without a display (no X11 or Wayland) the player says so in one line, names the headless
+// commands and exits with 1.
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/SponsorOverlay.h"
+#include "app/desktop/WindowIcon.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/prefs/UserDataDir.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/OutboxAnalyticsSink.h"
+#include "game/services/OverlayRewardedVideo.h"
+#include "game/services/SocialEventService.h"
+#include "render/GlHeaders.h"
+#include "render/OffscreenContext.h"
+#include "render/Renderer.h"
+#include "render/audio/OpenAlAudioBackend.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+constexpr int kDefaultFrameRate = 60;
+constexpr const char* kHeadless =
+    "run headless instead: stackrunner-cli [--scene NAME] [--frames N], "
+    "stackrunner-cli screenshot --out shot.png [--scene NAME] [--frames N]";
+
+std::string gLastGlfwError;
+
+void OnGlfwError(int /*code*/, const char* description) {
+  gLastGlfwError = description != nullptr ? description : "";
+}
+
+void Usage() {
+  std::puts(
+      "usage: stackrunner [--scene NAME] [--data DIR] [--quality INDEX] [--size WxH]\n"
+      "                   [--frames N [--capture PNG]]\n"
+      "  Plays Stack Runner in a window, from the Loading scene (or NAME). Saves go to\n"
+      "  DIR/prefs.sqlite (default: the user data folder). --quality picks the graphics\n"
+      "  preset (0 best .. 6 fastest); --size the window's size (default 540x960).\n"
+      "  --frames quits after N frames and --capture then writes the window's last frame\n"
+      "  (smoke tests). Drag with the mouse (or a finger) to steer, or use the arrow keys.");
+}
+
+struct Options {
+  std::string scene = "Loading";
+  std::string dataDir;
+  int quality = -1;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  long frames = -1;  // quit after this many frames; -1: when the window closes
+  std::string capture;
+};
+
+// 0 when the options are good, else the exit code.
+int Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "-h" || arg == "--help") {
+      Usage();
+      return -1;
+    } else if (arg == "--scene" && v != nullptr) {
+      o.scene = v;
+      ++i;
+    } else if (arg == "--data" && v != nullptr) {
+      o.dataDir = v;
+      ++i;
+    } else if (arg == "--quality" && v != nullptr) {
+      o.quality = std::atoi(v);
+      ++i;
+    } else if (arg == "--frames" && v != nullptr) {
+      o.frames = std::strtol(v, nullptr, 10);
+      ++i;
+    } else if (arg == "--capture" && v != nullptr) {
+      o.capture = v;
+      ++i;
+    } else if (arg == "--size" && v != nullptr &&
+               std::sscanf(v, "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0) {
+      ++i;
+    } else {
+      std::fprintf(stderr, "stackrunner: unknown or incomplete argument '%s'\n", arg.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  return 0;
+}
+
+GLFWwindow* OpenWindow(const Options& o) {
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SAMPLES, 0);  // the renderer multisamples off-screen itself
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+  GLFWwindow* window = glfwCreateWindow(o.width, o.height, "Stack Runner", nullptr, nullptr);
+  if (window == nullptr) {
+    // Some drivers give GLES only through EGL.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    window = glfwCreateWindow(o.width, o.height, "Stack Runner", nullptr, nullptr);
+  }
+  return window;
+}
+
+// Writes the default framebuffer's picture (before the swap) to a PNG.
+void Capture(const std::string& path, int width, int height) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<uint8_t> rows(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, rows.data() + y * row);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;  // the window is opaque
+  render::WritePng(path, width, height, rows);
+}
+
+// The application pause the advertising wrapper hears.
+void NotifyPause(bool paused) {
+  if (stackrunner::AdsManager* ads = stackrunner::AdsManager::instance.Get())
+    ads->OnApplicationPause(paused);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (int code = Parse(argc, argv, options); code != 0) return code < 0 ? 0 : code;
+
+  glfwSetErrorCallback(OnGlfwError);
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasDisplay =
+      (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+  if (!hasDisplay || glfwInit() != GLFW_TRUE) {
+    std::fprintf(stderr, "stackrunner: no display to open a window on (%s); %s\n",
+                 hasDisplay ? gLastGlfwError.c_str() : "DISPLAY is not set", kHeadless);
+    return 1;
+  }
+  GLFWwindow* window = OpenWindow(options);
+  if (window == nullptr) {
+    std::fprintf(stderr, "stackrunner: cannot open an OpenGL ES 3.0 window (%s); %s\n",
+                 gLastGlfwError.c_str(), kHeadless);
+    glfwTerminate();
+    return 1;
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+  SetWindowIcon(window);
+
+  {
+    engine::Engine engine;
+    engine::Settings::Load();
+    engine::Platform::ApplySettings();
+    if (options.quality >= 0) engine::Platform::SetQualityLevel(options.quality);
+    engine::Platform::SetSystemOpenerEnabled(true);
+    stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
+
+    const std::filesystem::path data = options.dataDir.empty()
+                                           ? engine::DefaultUserDataDir()
+                                           : std::filesystem::path(options.dataDir);
+    engine::PrefStore prefs(std::make_unique<engine::SqlitePrefsBackend>(data));
+    engine::PrefStore::SetCurrent(&prefs);
+
+    // The outside services' desktop stand-ins.
+    auto video = std::make_shared<stackrunner::OverlayRewardedVideo>();
+    stackrunner::AdsManager::SetProvider(video);
+    stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::OutboxAnalyticsSink>(
+        data / stackrunner::OutboxAnalyticsSink::kFileName));
+    stackrunner::SocialEventService::SetSink(
+        std::make_shared<stackrunner::OutboxAnalyticsSink>(data / "social-outbox.jsonl"));
+
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current())
+      audio->SetBackend(std::make_unique<render::OpenAlAudioBackend>());
+
+    render::Renderer renderer;
+    if (!renderer.Initialize()) {
+      std::fprintf(stderr, "stackrunner: the renderer could not start on this OpenGL ES context\n");
+      engine::PrefStore::SetCurrent(nullptr);
+      glfwDestroyWindow(window);
+      glfwTerminate();
+      return 1;
+    }
+    SponsorOverlay overlay(video);
+    DesktopInput input(window);
+
+    engine.Scenes().LoadScene(options.scene);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    bool paused = false;
+    long frame = 0;
+    while (!glfwWindowShouldClose(window) && !engine::Platform::QuitRequested() &&
+           (options.frames < 0 || frame < options.frames)) {
+      if (paused)
+        glfwWaitEventsTimeout(0.1);
+      else
+        glfwPollEvents();
+      if (input.Away() != paused) {
+        paused = input.Away();
+        NotifyPause(paused);
+        last = Clock::now();  // no jump in time on the way back
+      }
+      if (paused && glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE) continue;
+
+      int fbWidth = 0, fbHeight = 0;
+      glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+      if (fbWidth <= 0 || fbHeight <= 0) continue;
+      const render::Viewport game = render::Renderer::GameViewport(fbWidth, fbHeight);
+      engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
+      input.SetGameArea(game, fbHeight);
+
+      const Clock::time_point now = Clock::now();
+      if (!paused) {
+        engine.Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+      }
+      overlay.Update();
+      renderer.Render(fbWidth, fbHeight, 0);
+      ++frame;
+      if (!options.capture.empty() && frame == options.frames)
+        Capture(options.capture, fbWidth, fbHeight);
+      glfwSwapBuffers(window);
+
+      // The frame-rate cap: the game's own choice, else 60 per second.
+      const int fps = engine::Platform::TargetFrameRate() > 0 ? engine::Platform::TargetFrameRate()
+                                                              : kDefaultFrameRate;
+      const Clock::time_point next = now + std::chrono::microseconds(1000000 / fps);
+      if (!paused) std::this_thread::sleep_until(next);
+    }
+    // Like a phone app being closed: what the game set is kept.
+    prefs.Save();
+    engine::PrefStore::SetCurrent(nullptr);
+  }
+  glfwDestroyWindow(window);
+  glfwTerminate();
   return 0;
 }

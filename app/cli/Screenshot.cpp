@@ -1,0 +1,191 @@
+// `stackrunner-cli screenshot`: plays the game headless to a chosen moment and draws that
+// frame off-screen (EGL surfaceless, no display needed) into a PNG, reporting the draw calls
+// per frame and the CPU time the renderer took to build each frame.
+//
+// The game is set up as the headless runner sets it up (settings, game components, the
+// service stand-ins), with saves kept in memory unless --data names a folder, so taking a
+// screenshot never changes the player's saves. Only the last frames are drawn (drawing reads
+// the state and changes nothing, so the earlier ones need not be).
+
+#include "app/cli/Screenshot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/MemoryAnalyticsSink.h"
+#include "game/services/ScriptedRewardedVideo.h"
+#include "game/services/SocialEventService.h"
+#include "render/GlHeaders.h"
+#include "render/OffscreenContext.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr long kDrawnFrames = 30;  // frames drawn at the end, for the figures
+
+void Usage() {
+  std::puts(
+      "usage: stackrunner-cli screenshot --out PNG [--scene NAME] [--frames N] [--dt SECONDS]\n"
+      "                                  [--size WxH] [--quality INDEX] [--data DIR]\n"
+      "                                  [--script FILE]\n"
+      "  Plays the scene (default Loading) for N frames (default 120) of DT seconds (default\n"
+      "  1/60) without a window and writes the last frame, WxH pixels (default 540x960), to\n"
+      "  PNG. Prints the draw calls per frame and the CPU time to build a frame. --quality\n"
+      "  picks the graphics preset (0 best .. 6 fastest); --data DIR plays with the saves in\n"
+      "  DIR/prefs.sqlite (default: a fresh store in memory).");
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  w = std::atoi(text.substr(0, x).c_str());
+  h = std::atoi(text.substr(x + 1).c_str());
+  return w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+int RunScreenshot(int argc, char** argv) {
+  std::string scene = "Loading", out, script, dataDir;
+  long frames = 120;
+  double dt = 1.0 / 60.0;
+  int width = 540, height = 960, quality = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (arg == "-h" || arg == "--help") {
+      Usage();
+      return 0;
+    } else if (arg == "--scene" && (v = next())) {
+      scene = v;
+    } else if (arg == "--frames" && (v = next())) {
+      frames = std::strtol(v, nullptr, 10);
+    } else if (arg == "--dt" && (v = next())) {
+      dt = std::strtod(v, nullptr);
+    } else if (arg == "--out" && (v = next())) {
+      out = v;
+    } else if (arg == "--size" && (v = next())) {
+      if (!ParseSize(v, width, height)) {
+        std::fprintf(stderr, "stackrunner-cli screenshot: --size wants WxH, like 540x960\n");
+        return 2;
+      }
+    } else if (arg == "--quality" && (v = next())) {
+      quality = std::atoi(v);
+    } else if (arg == "--data" && (v = next())) {
+      dataDir = v;
+    } else if (arg == "--script" && (v = next())) {
+      script = v;
+    } else {
+      std::fprintf(stderr, "stackrunner-cli screenshot: unknown or incomplete argument '%s'\n",
+                   arg.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  if (out.empty() || frames < 1 || dt <= 0.0) {
+    std::fprintf(stderr, "stackrunner-cli screenshot: needs --out PNG, --frames >= 1, --dt > 0\n");
+    Usage();
+    return 2;
+  }
+  if (!script.empty()) {
+    std::fprintf(stderr,
+                 "stackrunner-cli screenshot: --script needs the scenario player, which this "
+                 "build does not have yet; use --scene and --frames\n");
+    return 2;
+  }
+
+  // Mesa writes no shader cache into the home folder for a one-off picture.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  std::string reason;
+  std::unique_ptr<render::OffscreenContext> context =
+      render::OffscreenContext::Create(width, height, reason);
+  if (context == nullptr) {
+    std::fprintf(stderr, "stackrunner-cli screenshot: no off-screen OpenGL ES 3 context: %s\n",
+                 reason.c_str());
+    return 1;
+  }
+
+  engine::Engine engine;
+  engine::Settings::Load();
+  engine::Platform::ApplySettings();
+  if (quality >= 0) engine::Platform::SetQualityLevel(quality);
+  stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
+  std::unique_ptr<engine::PrefsBackend> backend;
+  if (dataDir.empty())
+    backend = std::make_unique<engine::MemoryPrefsBackend>();
+  else
+    backend = std::make_unique<engine::SqlitePrefsBackend>(std::filesystem::path(dataDir));
+  engine::PrefStore prefs(std::move(backend));
+  engine::PrefStore::SetCurrent(&prefs);
+  stackrunner::AdsManager::SetProvider(std::make_shared<stackrunner::ScriptedRewardedVideo>());
+  stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
+  stackrunner::SocialEventService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
+
+  render::Renderer renderer;
+  if (!renderer.Initialize()) {
+    std::fprintf(stderr, "stackrunner-cli screenshot: the renderer could not start\n");
+    engine::PrefStore::SetCurrent(nullptr);
+    return 1;
+  }
+  const render::Viewport game = render::Renderer::GameViewport(width, height);
+  engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
+
+  engine.Scenes().LoadScene(scene);
+  double buildSum = 0.0, buildMax = 0.0, wallSum = 0.0, finishSum = 0.0;
+  int drawn = 0, callsMax = 0;
+  render::FrameStats last;
+  for (long f = 0; f < frames; ++f) {
+    engine.Step(static_cast<float>(dt));
+    if (f < frames - kDrawnFrames) continue;
+    const render::FrameStats& stats = renderer.Render(width, height, context->Framebuffer());
+    const auto start = std::chrono::steady_clock::now();
+    glFinish();
+    finishSum +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The first drawn frame compiles and uploads; it does not stand for a frame of play.
+    if (drawn > 0 || frames == 1) {
+      buildSum += stats.buildMilliseconds;
+      buildMax = std::max(buildMax, stats.buildMilliseconds);
+      wallSum += stats.wallMilliseconds;
+    }
+    callsMax = std::max(callsMax, stats.drawCalls);
+    last = stats;
+    ++drawn;
+  }
+  const int measured = std::max(drawn - 1, 1);
+  const bool saved = render::WritePng(out, width, height, context->ReadPixels());
+
+  std::printf("screenshot: %s, %dx%d, scene '%s' after %ld frames of %.4f s\n", out.c_str(), width,
+              height, engine.Scenes().ActiveSceneName().c_str(), frames, dt);
+  std::printf("renderer: %s; quality %d (world %dx%d, %d samples)\n",
+              context->RendererName().c_str(), last.qualityLevel, last.sceneWidth, last.sceneHeight,
+              last.samples);
+  std::printf("draw calls per frame: %d (world %d, interface %d); at most %d over the last %d\n",
+              last.drawCalls, last.worldDrawCalls, last.drawCalls - last.worldDrawCalls, callsMax,
+              drawn);
+  std::printf("instances %d, triangles %d\n", last.instances, last.triangles);
+  std::printf("CPU time to build a frame: %.2f ms mean, %.2f ms max over %d frames\n",
+              buildSum / measured, buildMax, measured);
+  std::printf("wall time of a frame: %.2f ms to submit, %.2f ms more until drawn (glFinish)\n",
+              wallSum / measured, finishSum / std::max(drawn, 1));
+  engine::PrefStore::SetCurrent(nullptr);
+  return saved ? 0 : 1;
+}
