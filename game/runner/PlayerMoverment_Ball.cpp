@@ -7,6 +7,8 @@
 // speed. The ball count is not looked at here: the shoot button checks and lowers it before
 // it posts the event.
 
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
