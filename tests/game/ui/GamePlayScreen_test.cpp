@@ -1,0 +1,107 @@
+// The shipped gameplay screen (content/Scenes/GamePlay.json): it loads without a content
+// problem, every widget the screen holds is there, every sprite it names is one the renderer
+// draws, and with map 1 loaded it shows the home layout and the road bar of that map.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/core/FirstPlayData.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/MapManager.h"
+#include "game/ui/ImageCheckPoint.h"
+#include "game/ui/LevelBar.h"
+#include "game/ui/NotiRW.h"
+#include "game/ui/UIGamePlay.h"
+#include "render/SpriteAtlas.h"
+#include "tests/game/core/TestSaves.h"
+
+namespace stackrunner {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
+  GamePlayController::instance.Reset();
+  game_test::TestSaves saves;
+  engine::LogCapture log;
+  engine::Engine engine;
+  engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
+  RegisterGameComponents(engine::ComponentRegistry::Global());
+  FirstPlayData::Apply();
+
+  engine.Scenes().LoadScene("GamePlay");
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);  // past the map information at 0.1 s
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "GamePlay.json"), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "GamePlay.json"), 0);
+
+  UIGamePlay* ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
+  ASSERT_NE(ui, nullptr);
+  for (bool live : {ui->btnAddCube.IsLive(),      ui->btnShootBall.IsLive(),
+                    ui->txtCubeNum.IsLive(),      ui->txtCubeNum1.IsLive(),
+                    ui->txtCubeNum2.IsLive(),     ui->txtBallNum.IsLive(),
+                    ui->txtBallNum1.IsLive(),     ui->txtLevel.IsLive(),
+                    ui->txtCoins.IsLive(),        ui->imgFillRoad.IsLive(),
+                    ui->ImgTriangle.IsLive(),     ui->btnPause.IsLive(),
+                    ui->UIPlay.IsLive(),          ui->UIBeforePlay.IsLive(),
+                    ui->BtnSetting.IsLive(),      ui->BtnChooseCube.IsLive(),
+                    ui->BtnIncreaseCube.IsLive(), ui->BtnIncreaseBall.IsLive(),
+                    ui->ImgBgCoin.IsLive(),       ui->TutGameObject.IsLive(),
+                    ui->TutMask.IsLive(),         ui->_SpriteMask.IsLive(),
+                    ui->tutShootBall.IsLive(),    ui->ImageWait.IsLive(),
+                    ui->imgVideoBall.IsLive(),    ui->Hand.IsLive()})
+    EXPECT_TRUE(live);
+  ASSERT_EQ(ui->cubeUIs.size(), 10u);
+  for (const auto& icon : ui->cubeUIs) EXPECT_TRUE(icon.IsLive());
+  ASSERT_GE(ui->CheckPointFlag.size(), 4u);
+  for (const auto& flag : ui->CheckPointFlag) {
+    ASSERT_TRUE(flag.IsLive());
+    EXPECT_TRUE(flag->ImgRedFlag.IsLive());
+  }
+
+  // Home layout with the first-play counters; the road bar of map 1.
+  EXPECT_TRUE(ui->UIBeforePlay->ActiveSelf());
+  EXPECT_FALSE(ui->UIPlay->ActiveSelf());
+  EXPECT_FALSE(ui->ImageWait->ActiveSelf());
+  EXPECT_EQ(ui->txtCubeNum2->text, "3");
+  EXPECT_EQ(ui->txtLevel->text, "1");
+  const MapManager* map = GamePlayController::instance->currentMapManager.Get();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(ui->totalLenght, map->totalLenght);
+  EXPECT_GT(ui->totalLenght, 0.f);
+  EXPECT_LE(map->checkPointLenght.size(), ui->CheckPointFlag.size());
+  for (size_t j = 0; j < ui->CheckPointFlag.size(); ++j)
+    EXPECT_EQ(ui->CheckPointFlag[j]->GetGameObject()->ActiveSelf(),
+              j < map->checkPointLenght.size());
+  EXPECT_TRUE(NotiRW::instance.IsLive());
+  const LevelBar* bar = engine.GetWorld().FindObjectOfType<LevelBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->txtLvPoint[1]->text, "2");
+
+  // Every sprite named by the screen is one the renderer draws.
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  for (const engine::Image* image :
+       ui->GetGameObject()->GetComponentsInChildren<engine::Image>(/*includeInactive=*/true)) {
+    if (image->sprite.empty()) continue;
+    EXPECT_NE(atlas.Find(image->sprite), nullptr) << image->GetGameObject()->Name();
+  }
+  for (const std::string& sprite : bar->sprLevel) EXPECT_NE(atlas.Find(sprite), nullptr);
+  for (const std::string& sprite : NotiRW::instance->spritesRW)
+    EXPECT_NE(atlas.Find(sprite), nullptr);
+  GamePlayController::instance.Reset();
+}
+
+}  // namespace
+}  // namespace stackrunner
