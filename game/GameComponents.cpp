@@ -32,6 +32,17 @@
 #include "game/ui/LevelBar.h"
 #include "game/ui/NotiRW.h"
 #include "game/ui/UIGamePlay.h"
+#include "game/ui/panels/CommonOnScreenControl.h"
+#include "game/ui/panels/PanelLose.h"
+#include "game/ui/panels/PanelPause.h"
+#include "game/ui/panels/PanelRate.h"
+#include "game/ui/panels/PanelReturnCheckPoint.h"
+#include "game/ui/panels/PanelSetting.h"
+#include "game/ui/panels/PanelSkin.h"
+#include "game/ui/panels/PanelWin.h"
+#include "game/ui/panels/SkinItem.h"
+#include "game/ui/panels/TweenControl.h"
+#include "game/ui/panels/UIButtonCustom.h"
 
 namespace stackrunner {
 
@@ -62,6 +73,20 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<LadderCollider>("LadderCollider");
   registry.Register<MagnetGameObject>("MagnetGameObject");
   registry.Register<Obstacle>("Obstacle");
+  // panels: the dialogs over the gameplay screen and the widgets that give buttons their feel
+  registry.RegisterEnum<TypeTween>("TypeTween",
+                                   {{"move", TypeTween::move}, {"scale", TypeTween::scale}});
+  registry.Register<PanelWin>("PanelWin");
+  registry.Register<PanelReturnCheckPoint>("PanelReturnCheckPoint");
+  registry.Register<PanelLose>("PanelLose");
+  registry.Register<PanelPause>("PanelPause");
+  registry.Register<PanelSetting>("PanelSetting");
+  registry.Register<PanelRate>("PanelRate");
+  registry.Register<PanelSkin>("PanelSkin");
+  registry.Register<SkinItem>("SkinItem");
+  registry.Register<UIButtonCustom>("UIButtonCustom");
+  registry.Register<TweenControl>("TweenControl");
+  registry.Register<CommonOnScreenControl>("CommonOnScreenControl");
   // ui: the gameplay screen, its road bar flags, level bar, toast, coin flight and hand
   registry.Register<UIGamePlay>("UIGamePlay");
   registry.Register<ImageCheckPoint>("ImageCheckPoint");

@@ -1,0 +1,49 @@
+#pragma once
+/// PanelSetting: the settings dialog of the home screen ("UI/PanelSetting"): the music and
+/// sound sliders and a button that opens the rate panel (it posts ShowRate and stays open
+/// under it). It pauses nothing and destroys itself when closed.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+template <class T>
+class TypeDescriptor;
+class Button;
+class Slider;
+}  // namespace engine
+
+namespace stackrunner {
+
+class PanelSetting : public engine::Component {
+ public:
+  const char* TypeName() const override { return "PanelSetting"; }
+
+  // --- editor data, in declaration order ---
+  engine::Ref<engine::Button> btnRate;      ///< open the rate panel
+  engine::Ref<engine::Button> btnMoreGame;  ///< more games; has no action
+  engine::Ref<engine::Button> btnExit;      ///< close
+  engine::Ref<engine::Slider> sliderMusic;  ///< music volume, 0..1
+  engine::Ref<engine::Slider> sliderSound;  ///< sound-effect volume, 0..1
+
+  /// Shows saved "MusicVolume" and "SoundVolume" on the sliders.
+  void SetValueSlider();
+  /// Saves the music volume and applies it to the music.
+  void SetSliderMusic(float volume);
+  /// Saves the sound volume and applies it to the sound effects.
+  void SetSliderSound(float volume);
+  /// Posts ShowRate.
+  void RateClick();
+  /// Does nothing: there is no catalogue of other games.
+  void ClickMoreGame();
+  /// Destroys the panel's object.
+  void Exit();
+
+  /// Declares the editor fields for content.
+  static void Describe(engine::TypeDescriptor<PanelSetting>& d);
+
+  /// Opening: bindings, sliders.
+  void Start() override;
+};
+
+}  // namespace stackrunner
