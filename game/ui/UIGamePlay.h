@@ -127,29 +127,55 @@ class UIGamePlay : public engine::Component {
   float RoadX(float d) const;
 
   // --- run transitions and dialogs ---
+  /// Rebuilds the map (0.1 s real time) with the run cleared and refilled; home layout.
   void BackHome();
+  /// As BackHome, keeping the in-run layout.
   void RePlay();
+  /// Rebuilds the map without clearing the run or refilling; the runner restarts at the
+  /// saved checkpoint.
   void ReVival();
+  /// Opens "UI/PanelLose".
   void ShowLose();
+  /// Opens "UI/PanelWin".
   void ShowWin();
+  /// Marks the revival as offered and opens "UI/PanelReturnCheckPoint".
   void ShowRevival();
+  /// Opens "UI/PanelPause" (the panel pauses the game itself).
   void ShowPause();
+  /// Opens "UI/PanelSetting".
   void ShowSetting();
+  /// Opens "UI/PanelRate".
   void ShowRate();
+  /// Opens "UI/PanelSkin".
   void ShowChooseSkin();
 
   // --- in-run buttons, upgrades, tutorials ---
+  /// Spends one "CubeBonus" and posts AddCube while the run allows it; completes a due
+  /// add-cube tutorial on map 2.
   void AddCube();
+  /// Spends one "BallNum" and posts ShootBall while the run allows it (a video when none is
+  /// left); completes a due shoot-ball tutorial on map 3.
   void ShootBall();
+  /// Asks for a rewarded video that grants one ball.
   void WatchVideoToShootBall();
+  /// The granted ball: "BallNum" + 1, then 0.1 s later a refresh and ShootBall.
   void CallBackVideoToShootBall();
+  /// Asks for a rewarded video that grants the cube upgrade.
   void IncreaseCubeClick();
+  /// "MaxCubeBonus" and "CubeBonus" = "MaxCubeBonus" + 1, at most 10; toast; refresh later.
   void IncreaseCube();
+  /// Asks for a rewarded video that grants the ball upgrade.
   void IncreaseBallClick();
+  /// "MaxBallNum" and "BallNum" = "MaxBallNum" + 1; toast; refresh later.
   void IncreaseBall();
+  /// Shows the add-cube button and, 1 s of real time later, freezes the game under its
+  /// overlay (unless the tutorial was completed meanwhile).
   void ShowTutAddCube();
+  /// Hides the overlay, shows "GOOD JOB!" and stores "IsTutAddCube" 1.
   void CloseTutAddCube();
+  /// As ShowTutAddCube, for the shoot-ball button.
   void ShowTutShootBall();
+  /// Hides the overlay, shows "GOOD JOB!" and stores "IsTutShootBall" 1.
   void CloseTutShootBall();
 
   /// Declares the editor fields for content.
