@@ -10,9 +10,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,6 +26,7 @@
 #include "game/ui/LevelBar.h"
 #include "game/ui/NotiRW.h"
 #include "game/ui/UIGamePlay.h"
+#include "game/ui/panels/PanelPause.h"
 #include "render/SpriteAtlas.h"
 #include "tests/game/core/TestSaves.h"
 
@@ -100,6 +103,42 @@ TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
   for (const std::string& sprite : bar->sprLevel) EXPECT_NE(atlas.Find(sprite), nullptr);
   for (const std::string& sprite : NotiRW::instance->spritesRW)
     EXPECT_NE(atlas.Find(sprite), nullptr);
+  GamePlayController::instance.Reset();
+}
+
+TEST(GamePlayScreen, PauseHomeButtonRebuildsTheMapAndShowsTheHomeScreen) {
+  GamePlayController::instance.Reset();
+  game_test::TestSaves saves;
+  engine::Engine engine;
+  engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
+  RegisterGameComponents(engine::ComponentRegistry::Global());
+  FirstPlayData::Apply();
+  engine.Scenes().LoadScene("GamePlay");
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  UIGamePlay* ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
+  ASSERT_NE(ui, nullptr);
+  ui->ChangeUI(true);
+  engine::Prefs::SetInt("CubeBonus", 1);
+  const engine::Ref<MapManager> oldMap = GamePlayController::instance->currentMapManager;
+
+  ui->btnPause->Click();
+  engine.Step(kFrame);  // the panel starts: the game freezes
+  PanelPause* pause = engine.GetWorld().FindObjectOfType<PanelPause>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->GetTransform()->Parent(), ui->GetTransform());
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  ASSERT_TRUE(pause->btnHome.IsLive());
+  pause->btnHome->Click();
+  EXPECT_TRUE(ui->ImageWait->ActiveSelf());
+  EXPECT_EQ(engine::Prefs::GetInt("CubeBonus"), 3);
+  for (int i = 0; i < 20; ++i) engine.Step(kFrame);
+  EXPECT_FALSE(oldMap.IsLive());
+  EXPECT_TRUE(GamePlayController::instance->currentMapManager.IsLive());
+  EXPECT_FALSE(ui->ImageWait->ActiveSelf());
+  EXPECT_TRUE(ui->UIBeforePlay->ActiveSelf());
+  EXPECT_FALSE(ui->UIPlay->ActiveSelf());
+  EXPECT_EQ(engine.GetWorld().FindObjectOfType<PanelPause>(), nullptr);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
   GamePlayController::instance.Reset();
 }
 
