@@ -185,9 +185,10 @@ TEST_F(GameManagerTest, WaitsForEveryServiceAndReportsTheMissingOnesOnce) {
     EXPECT_EQ(GameManager::MissingServices(), std::vector<std::string>{missing});
 
     AddService(missing);
-    for (int i = 0; i < 3 && loads_.empty(); ++i) engine.Step(kFrame);
-    EXPECT_EQ(loads_, std::vector<std::string>{"GamePlay"});
+    engine.Step(kFrame);  // it comes up; the wait sees it
     EXPECT_FLOAT_EQ(bar_->fillAmount, 1.f);
+    engine.Step(kFrame);  // the load takes effect
+    EXPECT_EQ(loads_, std::vector<std::string>{"GamePlay"});
   }
 }
 
