@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -9,8 +11,36 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/Log.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace render {
 namespace {
+
+// Opens the device with the sound libraries' own complaints (ALSA prints lines of its own
+// when there is no sound card) kept off stderr: the audio system says in one line that the
+// game runs muted.
+ALCdevice* OpenQuietly(const char* name) {
+#ifdef __EMSCRIPTEN__
+  return alcOpenDevice(name);
+#else
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(name);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
+#endif
+}
 
 // AL_EXT_FLOAT32's stereo format; not in every al.h.
 constexpr ALenum kFormatStereoFloat32 = 0x10011;
@@ -26,7 +56,7 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 
 bool OpenAlAudioBackend::Start(int sampleRate) {
   Stop();
-  ALCdevice* device = alcOpenDevice(deviceName_.empty() ? nullptr : deviceName_.c_str());
+  ALCdevice* device = OpenQuietly(deviceName_.empty() ? nullptr : deviceName_.c_str());
   if (device == nullptr) return false;  // the audio system says once that the game is muted
   const ALCint attributes[] = {ALC_FREQUENCY, sampleRate, 0};
   ALCcontext* context = alcCreateContext(device, attributes);

@@ -1,0 +1,118 @@
+// The programs that draw: the desktop player and the screenshot command, run as child
+// processes. The player without a display says so and names the headless commands; under
+// a virtual X display (xvfb-run) it opens its window, plays and draws; the screenshot
+// command writes the PNG and reports its figures.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs a shell command line (our own fixed strings and temp paths only).
+Result RunCommand(const std::string& command) {
+  Result r;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) r.output += buffer.data();
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path dir =
+      fs::temp_directory_path() / ("stackrunner-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Distinct colours in a PNG (capped), or -1 when it cannot be read.
+int DistinctColours(const fs::path& png, int& w, int& h) {
+  int channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
+  if (pixels == nullptr) return -1;
+  int distinct = 0;
+  unsigned seen[64] = {};
+  for (int i = 0; i < w * h && distinct < 64; i += 97) {
+    const unsigned c = pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2];
+    bool known = false;
+    for (int k = 0; k < distinct; ++k) known = known || seen[k] == c;
+    if (!known) seen[distinct++] = c;
+  }
+  stbi_image_free(pixels);
+  return distinct;
+}
+
+TEST(DesktopPlayer, WithoutADisplayItSaysSoInOneLineAndNamesTheHeadlessCommands) {
+  const Result r =
+      RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKRUNNER_PLAYER_PATH));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("stackrunner-cli"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
+  if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = TempDir("player");
+  const fs::path png = dir / "last.png";
+  const Result r = RunCommand(
+      "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 "
+      "xvfb-run -a " +
+      std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --frames 90 --capture " +
+      png.string() + " --data " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int w = 0, h = 0;
+  EXPECT_GT(DistinctColours(png, w, h), 1) << "the window showed one flat colour";
+  EXPECT_EQ(w, 270);
+  EXPECT_EQ(h, 480);
+  // The saves went to the folder it was given.
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
+  fs::remove_all(dir);
+}
+
+TEST(ScreenshotCommand, WritesThePictureAndReportsDrawCallsAndCpuTime) {
+  const fs::path dir = TempDir("screenshot");
+  const fs::path png = dir / "shot.png";
+  const Result r =
+      RunCommand("MESA_SHADER_CACHE_DISABLE=true " + std::string(STACKRUNNER_CLI_PATH) +
+                 " screenshot --scene Loading --frames 20 --size 180x320 --out " + png.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("draw calls per frame:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("CPU time to build a frame:"), std::string::npos) << r.output;
+  int w = 0, h = 0;
+  EXPECT_GT(DistinctColours(png, w, h), 1);
+  EXPECT_EQ(w, 180);
+  EXPECT_EQ(h, 320);
+  fs::remove_all(dir);
+}
+
+TEST(ScreenshotCommand, RefusesAMissingOutputOrABadSize) {
+  for (const char* args : {" screenshot --scene Loading", " screenshot --out x.png --size 12by5"}) {
+    const Result r = RunCommand(std::string(STACKRUNNER_CLI_PATH) + args);
+    EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+  }
+}
+
+}  // namespace
