@@ -355,11 +355,14 @@ void UiRenderer::AddText(const engine::UiDrawItem& item, const engine::Text& tex
   if (text.shadow || text.outline) {
     glm::vec4 effect = text.effectColor;
     effect.a *= item.alpha * text.tint.a;
-    const float width = std::max(std::abs(text.effectDistance.x), std::abs(text.effectDistance.y));
-    const float field = std::min(width / k * kFieldPerBakePixel, kEdge - 0.05f);
+    // A soft border: at least a twentieth of the line height, whatever the effect distance,
+    // solid near the glyph and fading out over its outer half.
+    const float width = std::max(
+        {std::abs(text.effectDistance.x), std::abs(text.effectDistance.y), text.fontSize * 0.05f});
+    const float field = std::min(width / k * kFieldPerBakePixel, (kEdge - 0.02f) / 1.3f);
     if (text.outline)
       AddTextPass(text, toPixels, glm::vec2(0.f), effect, kGlyphEffect,
-                  std::max(kEdge - field * 1.8f, 0.01f), kEdge - field);
+                  std::max(kEdge - field * 1.3f, 0.01f), kEdge - field * 0.4f);
     if (text.shadow)
       AddTextPass(text, toPixels, text.effectDistance, effect, kGlyphEffect,
                   std::max(kEdge - 0.18f, 0.01f), kEdge + 0.02f);
