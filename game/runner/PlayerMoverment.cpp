@@ -245,8 +245,11 @@ void PlayerMoverment::Start() {
 
   const GamePlayController* controller = Controller();
   const bool restoring = controller != nullptr && controller->loadFromCheckPoint;
+  // NOTE: the camera's base is read on a restart too, although LoadCheckPoint reads it again:
+  // the restored cubes start their camera transitions on the same frame as that read, and
+  // must not aim at an unset base.
+  if (engine::Transform* cam = TransformOf(MainCam)) AsisCam = cam->LocalPosition();
   if (!restoring) {
-    if (engine::Transform* cam = TransformOf(MainCam)) AsisCam = cam->LocalPosition();
     checkCenterGroundPoint = true;
     SetStartCubeNumer();
     SetCam();
