@@ -115,6 +115,37 @@ TEST_F(StackTest, AfterATenthOfASecondTheStackIsReCentredAndTheCameraFollows) {
   EXPECT_GT(r.MainCam->GetTransform()->LocalPosition().y, cam.y) << "two cubes raise the camera";
 }
 
+TEST_F(StackTest, TheStackCheckDropsCubesMoreThanSevenTenthsBehindOrOneAside) {
+  struct Case {
+    glm::vec2 offset;  // local x, z
+    bool lost;
+  };
+  const Case cases[] = {{{0.f, -0.69f}, false}, {{0.f, -0.71f}, true}, {{0.99f, 0.f}, false},
+                        {{-1.01f, 0.f}, true},  {{0.f, 0.9f}, false},  {{1.01f, -0.71f}, true}};
+  Floor();
+  PlayerMoverment& r = MakeRunner();
+  for (size_t i = 0; i < std::size(cases); ++i) r.AddCube();
+  Seconds(0.3f);
+  const std::vector<engine::GameObject*> stack = Cubes();
+  for (size_t i = 0; i < stack.size(); ++i) {
+    engine::Transform* t = stack[i]->GetTransform();
+    t->SetLocalPosition({cases[i].offset.x, t->LocalPosition().y, cases[i].offset.y});
+  }
+  r.CheckCube();
+  Step();
+  EXPECT_EQ(CubeCount(), static_cast<int>(std::size(cases))) << "0.1 s later";
+  Seconds(0.1f);
+  std::vector<engine::GameObject*> kept;
+  for (size_t i = 0; i < stack.size(); ++i)
+    if (!cases[i].lost) kept.push_back(stack[i]);
+  EXPECT_EQ(Cubes(), kept);
+  for (engine::GameObject* c : kept) {
+    EXPECT_EQ(c->GetTransform()->LocalPosition().x, 0.f);
+    EXPECT_EQ(c->GetTransform()->LocalPosition().z, 0.f);
+  }
+  EXPECT_EQ(Count(TakeSounds(), "dropCube"), 3);
+}
+
 TEST_F(StackTest, AWallTakesExactlyTheCubesItHoldsBack) {
   for (int height : {1, 2, 3}) {
     SCOPED_TRACE(height);

@@ -46,6 +46,30 @@ TEST_F(MovementTest, FirstInputMovesSidewaysAndForwardInTheSameFrameAndPostsChan
   EXPECT_TRUE(r.isPushChangeUI);
 }
 
+TEST_F(MovementTest, PositiveInputSteersToTheRightOfTheHeading) {
+  struct Case {
+    float sttRun;
+    glm::vec3 right;
+  };
+  const Case cases[] = {{0.f, {1.f, 0.f, 0.f}},  {1.f, {0.f, 0.f, -1.f}},  {-1.f, {0.f, 0.f, 1.f}},
+                        {2.f, {-1.f, 0.f, 0.f}}, {-2.f, {-1.f, 0.f, 0.f}}, {5.f, glm::vec3(0.f)}};
+  Floor();
+  PlayerMoverment& r = MakeRunner();
+  r.forwardSpeed = 0.f;
+  r.currentCenterGroundPoint = 0.f;  // the small moves stay within the limit
+  Steer(0.5f);
+  for (const Case& c : cases) {
+    r.sttRun = c.sttRun;
+    r.xzAxis = c.right.x == 0.f;
+    r.GetTransform()->SetPosition({0.f, 0.5f, 0.f});
+    Step();
+    EXPECT_NEAR(
+        glm::distance(Position(), glm::vec3(0.f, 0.5f, 0.f) + c.right * (0.5f * 8.f * kFrame)), 0.f,
+        1e-5f)
+        << c.sttRun;
+  }
+}
+
 TEST_F(MovementTest, InputIsIgnoredWhileTheControlsAreLocked) {
   Ground(0.f, 20.f, 60.f);
   PlayerMoverment& r = MakeRunner();
@@ -119,6 +143,48 @@ TEST_F(MovementTest, AQuarterTurnTakesAboutSixTenthsOfASecondAndEndsSnappedAtNor
     const glm::vec3 moved = Position() - before;
     EXPECT_NEAR(glm::length(moved - c.heading * (10.f * dt)), 0.f, 1e-4f);
     NewMap();
+  }
+}
+
+TEST_F(MovementTest, DuringATurnTheStepBlendsTheHeadingsAndTheRunnerPivotsAboutTheHolder) {
+  struct Case {
+    float sttRun;
+    int turn;
+    float angle;
+    glm::vec3 holder;  // local place of the cube holder: the turn's pivot
+    glm::vec3 step;    // expected forward step before the pivoting, per unit of distance
+  };
+  const float h = 0.5f;
+  const Case cases[] = {
+      {1.f, 1, 45.f, glm::vec3(0.f), {h, 0.f, h}},   // +z blending into +x
+      {1.f, 1, 45.f, {1.f, 0.f, 0.f}, {h, 0.f, h}},  // the same about an offset pivot
+      {-1.f, -1, -60.f, glm::vec3(0.f), {-2.f / 3.f, 0.f, 1.f / 3.f}},  // +z into -x
+      {2.f, 1, 90.f, glm::vec3(0.f), {0.f, 0.f, -1.f}},                 // turn over: -z alone
+      {0.f, 0, 0.f, glm::vec3(0.f), {0.f, 0.f, 1.f}},                   // before any turn
+      {1.f, 0, 0.f, glm::vec3(0.f), glm::vec3(0.f)},  // no turn yet, not heading 0: none
+  };
+  Floor();
+  PlayerMoverment& r = MakeRunner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sttRun) + " turn " + std::to_string(c.turn));
+    engine::Transform* t = r.GetTransform();
+    t->SetPosition({0.f, 0.5f, 0.f});
+    t->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    r.CubeParent->GetTransform()->SetLocalPosition(c.holder);
+    r.sttRun = c.sttRun;
+    r.turn = c.turn;
+    r.angle = c.angle;
+    r.run = true;
+    r._lockControl = true;
+    r.forwardSpeed = 10.f;
+    Step();
+    const glm::vec3 moved = glm::vec3(0.f, 0.5f, 0.f) + c.step * (10.f * kFrame);
+    const bool pivots = (c.turn == 1 && c.angle < 90.f) || (c.turn == -1 && c.angle > -90.f);
+    const float degrees = pivots ? static_cast<float>(c.turn) * 150.f * kFrame : 0.f;
+    const glm::quat spin = glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f));
+    const glm::vec3 expected = moved + c.holder + spin * -c.holder;
+    EXPECT_NEAR(glm::distance(Position(), expected), 0.f, 1e-4f);
+    EXPECT_NEAR(r.angle, c.angle + degrees, 1e-4f);
   }
 }
 
