@@ -149,7 +149,11 @@ class PanelScene {
     saves.Reopen();
     return engine::Prefs::GetInt(key, -1);
   }
-  static void Set(const std::string& key, int value) { engine::Prefs::SetInt(key, value); }
+  /// A saved write (the tests reopen the store to see what was committed).
+  static void Set(const std::string& key, int value) {
+    engine::Prefs::SetInt(key, value);
+    engine::Prefs::Save();
+  }
 
   static std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
     return std::make_shared<engine::AudioClip>(name, 1, 1000, std::vector<float>(1000, 0.25f));

@@ -82,17 +82,20 @@ TEST_F(PanelWinTest, CreditsTheMultipliedRewardAtOnceAndTheBonusAfterAWatchedVid
 
 TEST_F(PanelWinTest, LeavingDuringTheWaitAfterTheBonusAdvancesTheLevelOnce) {
   PanelWin* win = Win(5, 12);
+  const engine::Ref<PanelWin> alive(win);
+  Seconds(1.f);
   win->BtnGetX3->Click();
-  Frames(2);
-  Seconds(2.f);  // the leave button shows after 2 s; the automatic leave is still pending
-  win = engine::Ref<PanelWin>(win).Get();
-  if (win != nullptr) {  // not yet closed: press the leave button now and again
-    win->BtnNoThank->Click();
-    win->ClickNoThank();
-  }
-  Seconds(2.f);
+  Frames(2);  // granted at about 1.04 s: the automatic leave is due at about 2.54 s
+  Seconds(1.2f);
+  ASSERT_TRUE(alive.IsLive());
+  ASSERT_TRUE(Shown(win->BtnNoThank));
+  win->BtnNoThank->Click();
+  EXPECT_EQ(Count(EventID::BackHome), 1);
+  Seconds(1.f);  // past the pending leave, dropped with the panel
+  EXPECT_FALSE(alive.IsLive());
   EXPECT_EQ(Count(EventID::BackHome), 1);
   EXPECT_EQ(Committed(KeySave::CurrentLevel), 4);
+  EXPECT_EQ(Committed(KeySave::Gold), 60 + 36);
 }
 
 TEST_F(PanelWinTest, LeaveButtonIsHiddenForTwoRealSecondsThenLeavesOnce) {
