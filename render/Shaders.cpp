@@ -296,7 +296,9 @@ void main() {
     // Angles clockwise from the top; origins 0 bottom, 1 right, 2 top, 3 left.
     float start = origin < 0.5 ? 0.5 * kTwoPi : origin < 1.5 ? 0.25 * kTwoPi
                 : origin < 2.5 ? 0.0 : 0.75 * kTwoPi;
-    float angle = atan(vLocal.x, vLocal.y);
+    // In the image's own proportions, so a wide image fills like a square one.
+    vec2 q = vLocal.xy / max(vShape.zw, vec2(1e-3));
+    float angle = atan(q.x, q.y);
     float turn = clockwise ? angle - start : start - angle;
     turn = mod(turn + 2.0 * kTwoPi, kTwoPi);
     if (turn > vLocal.z * kTwoPi) discard;

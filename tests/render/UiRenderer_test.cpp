@@ -101,12 +101,18 @@ TEST_F(UiRender, ImageDrawnWhereItsLayoutPutsIt) {
     // Just outside each side: the background.
     const int midX = (static_cast<int>(px.x) + static_cast<int>(px.z)) / 2;
     const int midY = (static_cast<int>(px.y) + static_cast<int>(px.w)) / 2;
-    if (px.x >= 3) EXPECT_TRUE(Near(frame.At(static_cast<int>(px.x) - 2, midY), kBackground));
-    if (px.z < kWidth - 3)
+    if (px.x >= 3) {
+      EXPECT_TRUE(Near(frame.At(static_cast<int>(px.x) - 2, midY), kBackground));
+    }
+    if (px.z < kWidth - 3) {
       EXPECT_TRUE(Near(frame.At(static_cast<int>(px.z) + 2, midY), kBackground));
-    if (px.y >= 3) EXPECT_TRUE(Near(frame.At(midX, static_cast<int>(px.y) - 2), kBackground));
-    if (px.w < kHeight - 3)
+    }
+    if (px.y >= 3) {
+      EXPECT_TRUE(Near(frame.At(midX, static_cast<int>(px.y) - 2), kBackground));
+    }
+    if (px.w < kHeight - 3) {
       EXPECT_TRUE(Near(frame.At(midX, static_cast<int>(px.w) + 2), kBackground));
+    }
     engine::Object::Destroy(image->GetGameObject());
   }
 }
@@ -152,21 +158,26 @@ TEST_F(UiRender, RadialFillDrawsASliceFromItsOriginInItsDirection) {
   struct Case {
     int origin;
     bool clockwise;
+    float fill;
+    glm::vec2 size;
     glm::vec2 filled, empty;
   };
-  // A quarter turn: from the top clockwise is the upper-right quarter, and so on.
+  // A quarter turn: from the top clockwise is the upper-right quarter, and so on. Angles
+  // are taken in the image's own proportions: an eighth of a turn on a wide image reaches
+  // its corner's diagonal, not 45 degrees on screen.
   const Case cases[] = {
-      {2, true, {0.75f, 0.75f}, {0.25f, 0.75f}},
-      {2, false, {0.25f, 0.75f}, {0.75f, 0.75f}},
-      {0, true, {0.25f, 0.25f}, {0.75f, 0.25f}},
-      {1, true, {0.75f, 0.25f}, {0.75f, 0.75f}},
+      {2, true, 0.25f, {600, 600}, {0.75f, 0.75f}, {0.25f, 0.75f}},
+      {2, false, 0.25f, {600, 600}, {0.25f, 0.75f}, {0.75f, 0.75f}},
+      {0, true, 0.25f, {600, 600}, {0.25f, 0.25f}, {0.75f, 0.25f}},
+      {1, true, 0.25f, {600, 600}, {0.75f, 0.25f}, {0.75f, 0.75f}},
+      {2, true, 0.125f, {900, 450}, {0.8f, 0.9f}, {0.9f, 0.7f}},
   };
   for (const Case& c : cases) {
-    engine::Image* timer = AddImage("Timer", {0.5f, 0.5f}, {0, 0}, {600, 600}, engine::kWhite);
+    engine::Image* timer = AddImage("Timer", {0.5f, 0.5f}, {0, 0}, c.size, engine::kWhite);
     timer->fillMethod = engine::FillMethod::Radial360;
     timer->fillOrigin = c.origin;
     timer->fillClockwise = c.clockwise;
-    timer->fillAmount = 0.25f;
+    timer->fillAmount = c.fill;
     const Frame frame = StepAndRender(kWidth, kHeight);
     const glm::ivec2 filled = PixelAt(*timer->GetRectTransform(), c.filled);
     const glm::ivec2 empty = PixelAt(*timer->GetRectTransform(), c.empty);
@@ -227,7 +238,9 @@ TEST_F(UiRender, TextIsDrawnInsideItsRectangleOnTheAlignedSide) {
     EXPECT_EQ(outside, 0) << engine::ToString(c.alignment);
     EXPECT_GT(inThird[c.third], 150) << engine::ToString(c.alignment);
     for (int t = 0; t < 3; ++t)
-      if (t != c.third) EXPECT_EQ(inThird[t], 0) << engine::ToString(c.alignment) << " third " << t;
+      if (t != c.third) {
+        EXPECT_EQ(inThird[t], 0) << engine::ToString(c.alignment) << " third " << t;
+      }
     engine::Object::Destroy(text->GetGameObject());
   }
 }
