@@ -240,12 +240,13 @@ TEST_F(GameManagerTest, LoadToGameShowsTheAsynchronousLoadOnTheBar) {
   BuildLoadingScene({});
   manager_->SetEnabled(false);  // only the asynchronous load, no timed fill
   bar_->fillAmount = 0.f;
+  const engine::Ref<engine::Image> bar = bar_;  // the switch removes it
   manager_->LoadToGame();
   std::vector<float> fills;
   StepUntil(
       [&] {
-        if (!engine::Ref<engine::Image>(bar_).IsLive()) return true;
-        fills.push_back(bar_->fillAmount);
+        if (!bar.IsLive()) return true;
+        fills.push_back(bar->fillAmount);
         return !loads_.empty();
       },
       20);
