@@ -1,6 +1,7 @@
 #include "render/FontAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -220,6 +221,86 @@ float FontAtlas::Measure(const char* begin, const char* end) const {
     previous = cp;
   }
   return width;
+}
+
+}  // namespace render
+
+namespace render {
+
+bool FontAtlas::RenderLabel(std::string_view text, int pixelHeight, std::vector<uint8_t>& rgba,
+                            int& width, int& height) const {
+  if (baked_ == nullptr || text.empty() || pixelHeight <= 0) return false;
+  const stbtt_fontinfo* font = &baked_->info;
+  const float scale = stbtt_ScaleForPixelHeight(font, static_cast<float>(pixelHeight));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(font, &ascent, &descent, &gap);
+  const int pad = std::max(4, pixelHeight / 8);  // room for the outline
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  float pen = 0.f;
+  uint32_t previous = 0;
+  for (const char* p = begin; p < end;) {
+    const uint32_t cp = NextCodepoint(p, end);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(font, static_cast<int>(cp), &advance, &bearing);
+    if (previous != 0)
+      pen += stbtt_GetCodepointKernAdvance(font, static_cast<int>(previous), static_cast<int>(cp)) *
+             scale;
+    pen += advance * scale;
+    previous = cp;
+  }
+  width = static_cast<int>(std::ceil(pen)) + 2 * pad;
+  height = pixelHeight + 2 * pad;
+  std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+  const float baseline = pad + ascent * scale;
+  pen = static_cast<float>(pad);
+  previous = 0;
+  for (const char* p = begin; p < end;) {
+    const uint32_t cp = NextCodepoint(p, end);
+    if (previous != 0)
+      pen += stbtt_GetCodepointKernAdvance(font, static_cast<int>(previous), static_cast<int>(cp)) *
+             scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(font, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
+    const int gx = static_cast<int>(std::lround(pen)) + x0;
+    const int gy = static_cast<int>(std::lround(baseline)) + y0;
+    const int gw = x1 - x0, gh = y1 - y0;
+    if (gw > 0 && gh > 0 && gx >= 0 && gy >= 0 && gx + gw <= width && gy + gh <= height)
+      stbtt_MakeCodepointBitmap(font, coverage.data() + static_cast<size_t>(gy) * width + gx, gw,
+                                gh, width, scale, scale, static_cast<int>(cp));
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(font, static_cast<int>(cp), &advance, &bearing);
+    pen += advance * scale;
+    previous = cp;
+  }
+  // The outline: the letters grown by a few pixels (a disc around every pixel), soft at its
+  // rim, dark and slightly see-through.
+  const int r = std::max(2, pixelHeight / 14);
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float grown = 0.f;
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+          const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+          const float falloff = std::clamp(r + 0.5f - d, 0.f, 1.f);
+          grown = std::max(grown, coverage[static_cast<size_t>(sy) * width + sx] / 255.f * falloff);
+        }
+      const float a = coverage[static_cast<size_t>(y) * width + x] / 255.f;
+      const float outline = grown * 0.7f * (1.f - a);
+      const float alpha = a + outline;
+      const float ink[3] = {0.12f, 0.14f, 0.22f};
+      uint8_t* out = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+      for (int c = 0; c < 3; ++c) {
+        const float v = alpha > 0.f ? (a * 1.f + outline * ink[c]) / alpha : ink[c];
+        out[c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+      }
+      out[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f));
+    }
+  }
+  return true;
 }
 
 }  // namespace render

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,6 +64,12 @@ class FontAtlas {
 
   /// The path of the font file in use (empty before Load).
   std::string Path() const;
+
+  /// Draws one line of UTF-8 text `pixelHeight` pixels tall as an RGBA picture (top row
+  /// first): white letters with a soft dark outline on transparency, for labels on things
+  /// in the world. False when there is no font or no text.
+  bool RenderLabel(std::string_view text, int pixelHeight, std::vector<uint8_t>& rgba, int& width,
+                   int& height) const;
 
   struct Baked;
 

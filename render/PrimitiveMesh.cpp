@@ -21,13 +21,15 @@ void Triangle(PrimitiveMesh& m, uint16_t a, uint16_t b, uint16_t c) {
 }
 
 // A flat four-cornered face: `origin` is a corner, `u` and `v` its edges; the face looks
-// along cross(u, v).
+// along cross(u, v), and `v` is the picture's up. Texture rows run top first (t = 0 at the
+// top), and the camera mirrors x (engine/graphics/Camera.cpp), so seen from outside `u`
+// runs from the picture's right to its left: the picture reads the right way round.
 void Face(PrimitiveMesh& m, const glm::vec3& origin, const glm::vec3& u, const glm::vec3& v) {
   const glm::vec3 n = glm::normalize(glm::cross(u, v));
-  uint16_t a = Add(m, origin, n, {0, 0});
-  uint16_t b = Add(m, origin + u, n, {1, 0});
-  uint16_t c = Add(m, origin + u + v, n, {1, 1});
-  uint16_t d = Add(m, origin + v, n, {0, 1});
+  uint16_t a = Add(m, origin, n, {1, 1});
+  uint16_t b = Add(m, origin + u, n, {0, 1});
+  uint16_t c = Add(m, origin + u + v, n, {0, 0});
+  uint16_t d = Add(m, origin + v, n, {1, 0});
   Triangle(m, a, b, c);
   Triangle(m, a, c, d);
 }
@@ -53,7 +55,9 @@ uint16_t Ring(PrimitiveMesh& m, float y, float radius, float normalY, float radi
     const glm::vec3 dir(std::sin(a), 0.f, std::cos(a));
     glm::vec3 n = dir * radialNormal + glm::vec3(0, normalY, 0);
     n = glm::length(n) > 0.f ? glm::normalize(n) : glm::vec3(0, normalY >= 0 ? 1 : -1, 0);
-    Add(m, dir * radius + glm::vec3(0, y, 0), n, {static_cast<float>(i) / kRoundSegments, v});
+    // Mirrored and top first, as Face explains.
+    Add(m, dir * radius + glm::vec3(0, y, 0), n,
+        {1.f - static_cast<float>(i) / kRoundSegments, 1.f - v});
   }
   return first;
 }
@@ -134,7 +138,7 @@ PrimitiveMesh Capsule() {
 
 PrimitiveMesh Plane() {
   PrimitiveMesh m;
-  Face(m, {-0.5f, 0.f, 0.5f}, {1, 0, 0}, {0, 0, -1});
+  Face(m, {0.5f, 0.f, -0.5f}, {-1, 0, 0}, {0, 0, 1});  // the picture's up along +z
   return m;
 }
 

@@ -23,15 +23,15 @@ struct Viewport {
 
 /// What building one frame took.
 struct FrameStats {
-  int drawCalls = 0;             ///< glDraw* calls of the frame (world and interface)
-  int worldDrawCalls = 0;        ///< of which the world
-  int instances = 0;             ///< meshes, particles and shadows drawn
-  int triangles = 0;             ///< triangles submitted
+  int drawCalls = 0;       ///< glDraw* calls of the frame (world and interface)
+  int worldDrawCalls = 0;  ///< of which the world
+  int instances = 0;       ///< meshes, particles and shadows drawn
+  int triangles = 0;       ///< triangles submitted
   /// CPU time of the calling thread to walk the scene and submit the frame (waits for the
   /// driver excluded), milliseconds
   double buildMilliseconds = 0;
   double wallMilliseconds = 0;  ///< wall-clock time of Render, milliseconds
-  int sceneWidth = 0;            ///< pixels of the world picture (after the render scale)
+  int sceneWidth = 0;           ///< pixels of the world picture (after the render scale)
   int sceneHeight = 0;
   int samples = 0;         ///< multisampling samples of the world picture
   int qualityLevel = 0;    ///< preset index used

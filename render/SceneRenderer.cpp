@@ -265,10 +265,16 @@ void SceneRenderer::Collect(const glm::mat4& viewProjection, const glm::mat4& vi
     }
     if (material.color.a <= 0.f) continue;
     if (!frustum.Sees(centre, glm::length(half))) continue;
-    item.texture = material.texturePath.empty() ? 0 : textures_.Get(material.texturePath);
+    bool blended = material.IsTransparent();
+    item.texture = 0;
+    if (!material.texturePath.empty()) {
+      const CachedTexture& texture = textures_.Get(material.texturePath);
+      item.texture = texture.id;
+      blended = blended || texture.translucent;
+    }
     item.depth = -(view * glm::vec4(centre, 1.f)).z;
     if (renderer->blobShadow && quality.blobShadows) casters_.push_back(item);
-    (material.IsTransparent() ? transparent_ : opaque_).push_back(item);
+    (blended ? transparent_ : opaque_).push_back(item);
   }
 }
 

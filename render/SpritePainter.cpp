@@ -100,7 +100,7 @@ void PaintBall(SpritePainter& s) {
 }
 
 float HandShape(vec2 p) {
-  float d = Capsule(p, {0.02f, 0.05f}, {0.02f, 0.78f}, 0.15f);        // index finger
+  float d = Capsule(p, {0.02f, 0.05f}, {0.02f, 0.7f}, 0.15f);         // index finger
   d = Union(d, RoundBox(p, {0.17f, -0.38f}, {0.42f, 0.36f}, 0.2f));   // palm
   d = Union(d, Capsule(p, {0.28f, -0.02f}, {0.3f, 0.08f}, 0.14f));    // middle knuckle
   d = Union(d, Capsule(p, {0.52f, -0.1f}, {0.54f, -0.0f}, 0.13f));    // ring knuckle
@@ -363,7 +363,7 @@ void PaintGlow(SpritePainter& s) {
         return Circle(p, {0, 0}, 1.f);
       },
       SpritePainter::Paint([](vec2 p) {
-        const float t = std::clamp(1.f - glm::length(p), 0.f, 1.f);
+        const float t = std::clamp(1.f - glm::length(p) / 0.96f, 0.f, 1.f);
         return Rgb(1, 1, 1, t * t);
       }));
 }
@@ -374,7 +374,7 @@ void PaintShadow(SpritePainter& s) {
         return Circle(p, {0, 0}, 1.f);
       },
       SpritePainter::Paint([](vec2 p) {
-        const float t = std::clamp(1.f - glm::length(p), 0.f, 1.f);
+        const float t = std::clamp(1.f - glm::length(p) / 0.94f, 0.f, 1.f);
         return Rgb(0, 0, 0, std::sqrt(t) * 0.6f);
       }));
 }

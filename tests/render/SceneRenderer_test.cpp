@@ -2,12 +2,17 @@
 // camera's far clip, fog, materials, transparency, culling with the mirrored view, blob
 // shadows, trails, particles, the quality presets and the draw-call budget.
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/TrailRenderer.h"
+#include "render/OffscreenContext.h"
 #include "render/QualityPreset.h"
 #include "tests/render/RenderFixture.h"
 
@@ -137,6 +142,50 @@ TEST_F(SceneRender, LightShadesSurfacesTurnedToItBrighter) {
   // The light comes from -x: the sphere's -x side (left on screen) is the lit one.
   const glm::ivec2 lit = Project({-1.5f, 0.f, -1.f}), shaded = Project({1.5f, 0.f, -1.f});
   EXPECT_GT(frame.At(lit.x, lit.y).r, frame.At(shaded.x, shaded.y).r + 0.2f);
+}
+
+TEST_F(SceneRender, TexturedMaterialShowsItsPicture) {
+  // A two-colour picture: left half red, right half green.
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("stackrunner-texture-" + std::to_string(getpid()) + ".png");
+  std::vector<uint8_t> rgba(16 * 16 * 4, 255);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &rgba[(y * 16 + x) * 4];
+      p[0] = x < 8 ? 230 : 20;
+      p[1] = x < 8 ? 20 : 230;
+      p[2] = 20;
+    }
+  ASSERT_TRUE(render::WritePng(file.string(), 16, 16, rgba));
+  engine::MeshRenderer* quad =
+      AddMesh(MeshKind::Quad, {0.f, 0.f, 0.f}, glm::vec3(4.f), engine::kWhite);
+  quad->MaterialInstance().texturePath = file.string();
+  Frame frame = StepAndRender(kWidth, kHeight);
+  // The quad faces the camera: the picture reads the right way round, its left half on the
+  // left of the screen.
+  const glm::ivec2 left = Project({-1.f, 0.f, 0.f}), right = Project({1.f, 0.f, 0.f});
+  EXPECT_LT(left.x, right.x);
+  EXPECT_GT(frame.At(left.x, left.y).r, 0.7f);
+  EXPECT_GT(frame.At(right.x, right.y).g, 0.7f);
+  std::filesystem::remove(file);
+}
+
+TEST_F(SceneRender, TextLabelTextureShowsLightLettersOverWhatIsBehind) {
+  AddMesh(MeshKind::Box, {0.f, 0.f, 3.f}, {8.f, 8.f, 1.f}, {0.1f, 0.3f, 0.9f, 1.f});
+  engine::MeshRenderer* label =
+      AddMesh(MeshKind::Quad, {0.f, 0.f, 0.f}, {3.f, 1.5f, 1.f}, engine::kWhite);
+  label->MaterialInstance().texturePath = "text:x12";
+  Frame frame = StepAndRender(kWidth, kHeight);
+  const glm::ivec2 lo = Project({-1.5f, -0.75f, 0.f}), hi = Project({1.5f, 0.75f, 0.f});
+  int letters = 0, behind = 0;
+  for (int y = std::min(lo.y, hi.y); y <= std::max(lo.y, hi.y); ++y)
+    for (int x = std::min(lo.x, hi.x); x <= std::max(lo.x, hi.x); ++x) {
+      const glm::vec3 c = frame.At(x, y);
+      letters += c.r > 0.85f && c.g > 0.85f ? 1 : 0;
+      behind += Near(c, {0.1f, 0.3f, 0.9f}, 0.08f) ? 1 : 0;
+    }
+  EXPECT_GT(letters, 50);
+  EXPECT_GT(behind, 50);
 }
 
 TEST_F(SceneRender, TransparentMaterialBlendsOverWhatIsBehind) {

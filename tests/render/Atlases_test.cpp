@@ -1,0 +1,141 @@
+// The sprite atlas and the font atlas without a GL context: sprite names, painted icons,
+// the sizes recorded for the interface, UTF-8 decoding and text measuring.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/ui/SpriteTable.h"
+#include "render/FontAtlas.h"
+#include "render/SpriteAtlas.h"
+#include "render/SpritePainter.h"
+
+namespace {
+
+TEST(SpriteAtlas, NamesMatchWithoutCaseFolderOrExtension) {
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  const render::SpriteEntry* coin = atlas.Find("UI/Coin");
+  ASSERT_NE(coin, nullptr);
+  for (const char* name : {"coin", "Sprites/COIN.png", "ui/coin", "Coin.png"})
+    EXPECT_EQ(atlas.Find(name), coin) << name;
+  EXPECT_EQ(atlas.Find(""), nullptr);
+}
+
+TEST(SpriteAtlas, UnknownNameIsLoggedOnceAndFindsNothing) {
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  engine::LogCapture log;
+  EXPECT_EQ(atlas.Find("UI/Nope"), nullptr);
+  EXPECT_EQ(atlas.Find("UI/Nope"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UI/Nope"), 1);
+}
+
+TEST(SpriteAtlas, EveryPaintedIconIsVisibleAndStaysInsideItsCell) {
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  const std::vector<uint8_t>& pixels = atlas.Pixels();
+  const glm::ivec2 size = atlas.PixelSize();
+  for (const render::SpriteEntry& e : atlas.Entries()) {
+    if (e.shape != render::SpriteShape::Bitmap) continue;
+    const int x0 = static_cast<int>(e.uvMin.x * size.x + 0.5f);
+    const int y0 = static_cast<int>(e.uvMin.y * size.y + 0.5f);
+    const int side = render::SpriteAtlas::kIconSize;
+    int covered = 0, border = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const uint8_t a = pixels[(static_cast<size_t>(y0 + y) * size.x + x0 + x) * 4 + 3];
+        covered += a > 128 ? 1 : 0;
+        if (x == 0 || y == 0 || x == side - 1 || y == side - 1) border += a > 8 ? 1 : 0;
+      }
+    EXPECT_GT(covered, side * side / 20) << e.name;
+    EXPECT_EQ(border, 0) << e.name << " touches its cell's edge";
+  }
+}
+
+TEST(SpriteAtlas, RecordsEverySpritesSizeForTheInterface) {
+  engine::SpriteTable::Clear();
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  for (const render::SpriteEntry& e : atlas.Entries()) {
+    const engine::SpriteInfo* info = engine::SpriteTable::Find(e.name);
+    ASSERT_NE(info, nullptr) << e.name;
+    EXPECT_EQ(info->size, e.size) << e.name;
+  }
+  EXPECT_EQ(engine::SpriteTable::Find("UI/Coin")->size, glm::vec2(128.f));
+  // Rounded boxes keep their corners when sliced.
+  EXPECT_GT(engine::SpriteTable::Find("UI/RoundedRect")->border.x, 0.f);
+}
+
+TEST(SpritePainter, PolygonDistanceIsNegativeInsideAndPositiveOutside) {
+  const std::vector<glm::vec2> square = {
+      {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  EXPECT_NEAR(render::Polygon({0.f, 0.f}, square), -0.5f, 1e-5f);
+  EXPECT_NEAR(render::Polygon({1.f, 0.f}, square), 0.5f, 1e-5f);
+  // Either winding.
+  const std::vector<glm::vec2> reversed(square.rbegin(), square.rend());
+  EXPECT_NEAR(render::Polygon({0.f, 0.f}, reversed), -0.5f, 1e-5f);
+  EXPECT_LT(render::Star({0.f, 0.f}, {0.f, 0.f}, 1.f, 0.4f), 0.f);
+  EXPECT_GT(render::Star({0.f, -0.9f}, {0.f, 0.f}, 1.f, 0.4f), 0.f);  // between two points
+}
+
+TEST(FontAtlas, DecodesUtf8AndReplacesBrokenBytes) {
+  struct Case {
+    std::string text;
+    std::vector<uint32_t> codepoints;
+  };
+  const Case cases[] = {
+      {"Ab", {'A', 'b'}},
+      {"\xC3\xA9", {0xE9}},             // é
+      {"\xE2\x98\x85", {0x2605}},       // ★
+      {"\xF0\x9F\x99\x82", {0x1F642}},  // four bytes
+      {"\xC3", {0xFFFD}},               // cut short
+      {"\xFFx", {0xFFFD, 'x'}},         // not a leading byte
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> got;
+    const char* p = c.text.data();
+    const char* end = p + c.text.size();
+    while (p < end) got.push_back(render::NextCodepoint(p, end));
+    EXPECT_EQ(got, c.codepoints) << c.text;
+  }
+}
+
+TEST(FontAtlas, MeasuresWiderGlyphsWiderAndKnowsMissingOnesAsAQuestionMark) {
+  render::FontAtlas font;
+  ASSERT_TRUE(font.Load(false)) << "DejaVu Sans Bold is copied into the build at configure time";
+  const std::string wide = "WWWW", narrow = "iiii";
+  EXPECT_GT(font.Measure(wide.data(), wide.data() + wide.size()),
+            2.f * font.Measure(narrow.data(), narrow.data() + narrow.size()));
+  EXPECT_GT(font.Ascent(), 0.f);
+  ASSERT_NE(font.Glyph('A'), nullptr);
+  EXPECT_GT(font.Glyph('A')->size.x, 0.f);
+  EXPECT_EQ(font.Glyph(0x4E2D), font.Glyph('?'));  // a CJK character the font lacks
+  EXPECT_EQ(font.Glyph(' ')->size.x, 0.f);
+  EXPECT_GT(font.Glyph(' ')->advance, 0.f);
+}
+
+TEST(FontAtlas, LabelsAreLightLettersWithADarkOutlineOnTransparency) {
+  render::FontAtlas font;
+  ASSERT_TRUE(font.Load(false));
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(font.RenderLabel("x20", 64, rgba, w, h));
+  EXPECT_GT(w, h);  // three characters are wider than tall
+  int light = 0, dark = 0, clear = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i + 3] < 10) {
+      ++clear;
+      continue;
+    }
+    if (rgba[i + 3] > 200 && rgba[i] > 230) ++light;
+    if (rgba[i] < 80) ++dark;
+  }
+  EXPECT_GT(light, 100);
+  EXPECT_GT(dark, 50);
+  EXPECT_GT(clear, w * h / 4);
+  EXPECT_FALSE(font.RenderLabel("", 64, rgba, w, h));
+}
+
+}  // namespace
