@@ -146,8 +146,10 @@ struct RefKind {
     const X* x = ref.Get();
     if (x == nullptr) return nullptr;
     std::string path = scope.PathOf(*Target::Owner(*x));
-    if constexpr (Target::kTarget == RefInfo::Target::Component)
-      path += ":" + std::string(x->TypeName());
+    if constexpr (Target::kTarget == RefInfo::Target::Component) {
+      path += ':';
+      path += x->TypeName();
+    }
     return path;
   }
 };

@@ -3,6 +3,7 @@
 /// Awake (created, object active), OnEnable/OnDisable, Start (once, before the first
 /// Update), Update, LateUpdate, OnDestroy and the trigger hooks of the physics.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -15,9 +16,23 @@ class GameObject;
 class Transform;
 class Collider;
 
+/// Engine component kinds that per-frame walks look for. A class declares its kind in its
+/// constructor, so a walk can test a bit instead of trying a dynamic_cast on every component
+/// (each failed cast compares type names, which costs more than the rest of the walk).
+enum class ComponentRole : uint8_t {
+  None = 0,
+  RectTransform = 1,
+  CanvasGroup = 2,
+  Selectable = 4,  ///< Selectable and its widgets (Button, Slider, InputField)
+  Graphic = 8,     ///< Graphic and what draws (Image, Text)
+};
+
 class Component : public Object {
  public:
   ~Component() override;
+
+  /// Whether this component is of the engine kind `role` (set by the kind's constructor).
+  bool HasRole(ComponentRole role) const { return (roles_ & static_cast<uint8_t>(role)) != 0; }
 
   GameObject* GetGameObject() const { return gameObject_; }
   Transform* GetTransform() const;
@@ -65,6 +80,8 @@ class Component : public Object {
 
  protected:
   Component();
+  /// Declares an engine kind; called by the constructors of the kinds in ComponentRole.
+  void AddRole(ComponentRole role) { roles_ |= static_cast<uint8_t>(role); }
 
  private:
   friend class World;
@@ -74,6 +91,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+  uint8_t roles_ = 0;           // ComponentRole bits
 };
 
 }  // namespace engine

@@ -22,6 +22,11 @@ struct Contact {
   glm::vec3 tangents[2]{};
   float normalImpulse = 0.f;
   float tangentImpulse[2]{0.f, 0.f};
+  // Set by the solver once per step (they do not change over its iterations).
+  glm::vec3 ra{0.f};                 ///< contact point from body A's centre (0 when static)
+  glm::vec3 rb{0.f};                 ///< contact point from body B's centre (0 when static)
+  float normalWeight = 0.f;          ///< summed inverse mass along the normal
+  float tangentWeight[2]{0.f, 0.f};  ///< summed inverse mass and inertia along each tangent
 };
 
 }  // namespace engine

@@ -89,8 +89,21 @@ void MakeTangents(Contact& c) {
       if (std::abs(t[k]) < 1e-6f) t[k] = 0.f;
 }
 
+// The weights and lever arms of a contact, which stay the same over the iterations.
+void Prepare(Contact& c, const StepBody* a, const StepBody* b) {
+  MakeTangents(c);
+  c.ra = a != nullptr ? c.point - a->position : glm::vec3(0.f);
+  c.rb = b != nullptr ? c.point - b->position : glm::vec3(0.f);
+  c.normalWeight = LinearWeight(a, c.normal) + LinearWeight(b, c.normal);
+  for (int i = 0; i < 2; ++i) {
+    const glm::vec3& t = c.tangents[i];
+    c.tangentWeight[i] = LinearWeight(a, t) + LinearWeight(b, t) + AngularWeight(a, c.ra, t) +
+                         AngularWeight(b, c.rb, t);
+  }
+}
+
 void SolveNormal(Contact& c, StepBody* a, StepBody* b, float dt) {
-  const float k = LinearWeight(a, c.normal) + LinearWeight(b, c.normal);
+  const float k = c.normalWeight;
   if (k <= 0.f) return;
   const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
   const float lambda = (TargetNormalSpeed(c, dt) - vn) / k;
@@ -101,12 +114,13 @@ void SolveNormal(Contact& c, StepBody* a, StepBody* b, float dt) {
   ApplyLinear(b, applied * c.normal);
 }
 
-void SolveFriction(Contact& c, StepBody* a, StepBody* b, const glm::vec3& ra, const glm::vec3& rb) {
+void SolveFriction(Contact& c, StepBody* a, StepBody* b) {
   const float limit = c.friction * c.normalImpulse;
+  const glm::vec3& ra = c.ra;
+  const glm::vec3& rb = c.rb;
   for (int i = 0; i < 2; ++i) {
     const glm::vec3& t = c.tangents[i];
-    const float k =
-        LinearWeight(a, t) + LinearWeight(b, t) + AngularWeight(a, ra, t) + AngularWeight(b, rb, t);
+    const float k = c.tangentWeight[i];
     if (k <= 0.f) continue;
     const float vt = glm::dot(PointVelocity(b, rb) - PointVelocity(a, ra), t);
     const float total = std::clamp(c.tangentImpulse[i] - vt / k, -limit, limit);
@@ -173,7 +187,7 @@ void SolveContacts(std::vector<StepBody>& bodies, std::vector<Contact>& contacts
   for (Contact& c : contacts) {
     c.normalImpulse = 0.f;
     c.tangentImpulse[0] = c.tangentImpulse[1] = 0.f;
-    MakeTangents(c);
+    Prepare(c, Movable(bodies, c.bodyA), Movable(bodies, c.bodyB));
   }
 
   // 1. Velocities.
@@ -182,9 +196,7 @@ void SolveContacts(std::vector<StepBody>& bodies, std::vector<Contact>& contacts
       StepBody* a = Movable(bodies, c.bodyA);
       StepBody* b = Movable(bodies, c.bodyB);
       SolveNormal(c, a, b, dt);
-      const glm::vec3 ra = a != nullptr ? c.point - a->position : glm::vec3(0.f);
-      const glm::vec3 rb = b != nullptr ? c.point - b->position : glm::vec3(0.f);
-      SolveFriction(c, a, b, ra, rb);
+      SolveFriction(c, a, b);
     }
   }
   for (Contact& c : contacts) {

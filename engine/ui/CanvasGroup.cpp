@@ -8,8 +8,8 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
   for (const Transform* t = object.GetTransform(); t != nullptr; t = t->Parent()) {
     bool stop = false;
     for (const auto& c : t->GetGameObject()->Components()) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-      if (group == nullptr || !group->Enabled()) continue;
+      if (!c->HasRole(ComponentRole::CanvasGroup) || !c->Enabled()) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
       if (!group->interactable) return false;
       stop = stop || group->ignoreParentGroups;
     }

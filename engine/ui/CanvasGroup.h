@@ -13,6 +13,7 @@ class GameObject;
 
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { AddRole(ComponentRole::CanvasGroup); }
   const char* TypeName() const override { return "CanvasGroup"; }
   /// Its content fields (UiContent.cpp).
   static void Describe(TypeDescriptor<CanvasGroup>& d);

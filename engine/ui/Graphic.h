@@ -11,6 +11,8 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
+  Graphic() { AddRole(ComponentRole::Graphic); }
+
   Color color = kWhite;  ///< RGBA 0..1, multiplied into what is drawn
   /// Catches the pointer: the topmost raycast target under a press receives it (and hides
   /// everything below it from that press), even when nothing on it handles pointers.

@@ -37,6 +37,7 @@ class Canvas;
 
 class RectTransform : public Component {
  public:
+  RectTransform() { AddRole(ComponentRole::RectTransform); }
   const char* TypeName() const override { return "RectTransform"; }
   /// Its content fields (UiContent.cpp).
   static void Describe(TypeDescriptor<RectTransform>& d);

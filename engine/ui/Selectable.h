@@ -13,6 +13,8 @@ class Graphic;
 
 class Selectable : public Component, public IPointerHandler {
  public:
+  Selectable() { AddRole(ComponentRole::Selectable); }
+
   bool interactable = true;  ///< false: presses do nothing (the widget still blocks them)
   /// The graphic it tints; the Graphic on its own object when not set.
   Ref<Graphic> targetGraphic;

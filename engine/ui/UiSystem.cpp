@@ -85,21 +85,22 @@ void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToC
   GameObject* go = t.GetGameObject();
   if (!go->ActiveInHierarchy()) return;
 
+  // Kinds by role bits: this walk visits every interface object every frame.
   RectTransform* rect = nullptr;
   for (const auto& owned : go->Components()) {
     Component* c = owned.get();
-    if (rect == nullptr)
-      if (auto* r = dynamic_cast<RectTransform*>(c)) {
-        rect = r;
-        continue;
-      }
-    if (auto* group = dynamic_cast<CanvasGroup*>(c); group != nullptr && group->Enabled()) {
+    if (rect == nullptr && c->HasRole(ComponentRole::RectTransform)) {
+      rect = static_cast<RectTransform*>(c);
+      continue;
+    }
+    if (c->HasRole(ComponentRole::CanvasGroup)) {
+      const auto* group = static_cast<const CanvasGroup*>(c);
+      if (!group->Enabled()) continue;
       alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
       blocksRaycasts = group->ignoreParentGroups ? group->blocksRaycasts
                                                  : blocksRaycasts && group->blocksRaycasts;
-    } else if (auto* widget = dynamic_cast<Selectable*>(c);
-               widget != nullptr && widget->Enabled()) {
-      widget->UpdateVisualState();  // may move a slider's fill and handle anchors below
+    } else if (c->HasRole(ComponentRole::Selectable) && c->Enabled()) {
+      static_cast<Selectable*>(c)->UpdateVisualState();  // may move a slider's fill and handle
     }
   }
 
@@ -125,9 +126,9 @@ void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToC
   if (rect != nullptr) {
     const Rect local{-pivot * size, size};
     for (const auto& owned : go->Components())
-      if (auto* graphic = dynamic_cast<Graphic*>(owned.get());
-          graphic != nullptr && graphic->Enabled())
-        drawList_.push_back(UiDrawItem{graphic, &root, toCanvas, local, alpha, blocksRaycasts});
+      if (owned->HasRole(ComponentRole::Graphic) && owned->Enabled())
+        drawList_.push_back(UiDrawItem{static_cast<Graphic*>(owned.get()), &root, toCanvas, local,
+                                       alpha, blocksRaycasts});
   }
 
   const std::vector<Transform*>& children = t.Children();
