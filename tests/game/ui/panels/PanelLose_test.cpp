@@ -95,7 +95,9 @@ TEST_F(PanelLoseTest, AtTheCapTheUpgradeButtonRestsAtItsSizeWithoutItsPopIn) {
     PanelLose* lose = Lose(c.level);
     engine::Transform* button = lose->BtnUpgradeCube->GetTransform();
     EXPECT_EQ(engine::Tween::IsTweening(button), c.popping);
-    if (!c.popping) EXPECT_EQ(button->LocalScale(), glm::vec3(1.f));
+    if (!c.popping) {
+      EXPECT_EQ(button->LocalScale(), glm::vec3(1.f));
+    }
     Seconds(1.f);
     EXPECT_EQ(button->LocalScale(), glm::vec3(1.f));
     lose->ClosePanel();

@@ -60,7 +60,9 @@ TEST_F(PanelRateTest, EachStarPressRedrawsAllStarsAndPicksTheWayOn) {
     EXPECT_EQ(rate->StarNum, c.index + 1);
     EXPECT_EQ(Stars(*rate), c.stars);
     EXPECT_EQ(Shown(rate->btnConfirm), c.confirm);
-    if (c.confirm) EXPECT_TRUE(Interactable(rate->btnConfirm));
+    if (c.confirm) {
+      EXPECT_TRUE(Interactable(rate->btnConfirm));
+    }
     EXPECT_EQ(Shown(rate->btnShowSendFB), c.feedback);
     EXPECT_EQ(rate->txtContent->text, c.message);
   }

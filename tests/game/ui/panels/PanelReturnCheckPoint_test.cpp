@@ -46,7 +46,9 @@ TEST_F(PanelReturnCheckPointTest, CountdownShowsFiveToZeroInRealTimeThenPostsOne
       labels.push_back(panel->txtCoundown->text);
     if (panel->imgCountDown->fillAmount > lastFill) fillNeverRose = false;
     lastFill = panel->imgCountDown->fillAmount;
-    if (panel->timer > 4.5f) EXPECT_EQ(panel->txtCoundown->text, "5");
+    if (panel->timer > 4.5f) {
+      EXPECT_EQ(panel->txtCoundown->text, "5");
+    }
     Frames(1);
   }
   if (labels.back() != panel->txtCoundown->text) labels.push_back(panel->txtCoundown->text);
