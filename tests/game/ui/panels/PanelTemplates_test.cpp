@@ -9,6 +9,7 @@
 
 #include "engine/content/Validation.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -157,6 +158,27 @@ TEST_F(PanelTemplatesTest, HoldWhatTheDialogsRelyOn) {
     skin->ClosePanel();
   }
   Frames(1);
+}
+
+TEST_F(PanelTemplatesTest, AFingerOnTheGreyNoThanksLeavesTheWinPanel) {
+  PanelWin* win = OpenPanel<PanelWin>("UI/PanelWin");
+  const engine::Ref<PanelWin> alive(win);
+  // The button's centre on the 1080 x 1920 screen: the card sits 40 above the middle and
+  // the button 520 below the card's centre.
+  const glm::vec2 noThanks{540.f, 960.f + 40.f - 520.f};
+  auto tap = [&] {
+    engine::Input::PointerDown(0, noThanks);
+    Frames(1);
+    engine::Input::PointerUp(0, noThanks);
+    Frames(1);
+  };
+  tap();  // hidden for the first 2 s: the press lands on the card
+  EXPECT_EQ(Count(EventID::BackHome), 0);
+  Seconds(2.1f);
+  tap();
+  EXPECT_EQ(Count(EventID::BackHome), 1);
+  EXPECT_EQ(Sounds().back(), "click");
+  EXPECT_FALSE(alive.IsLive());
 }
 
 }  // namespace
