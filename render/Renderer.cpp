@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,19 +18,6 @@
 
 namespace render {
 namespace {
-
-// CPU time of this thread, milliseconds (wall time where the platform has no thread clock).
-double ThreadMilliseconds() {
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-#else
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-#endif
-}
 
 // The border around a game column in a wide window: a deep slate that frames the bright
 // game without competing with it.
@@ -89,7 +75,6 @@ Viewport Renderer::GameViewport(int width, int height) {
 
 const FrameStats& Renderer::Render(int width, int height, unsigned framebuffer) {
   const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = ThreadMilliseconds();
   FrameStats& stats = impl_->stats;
   stats = FrameStats{};
   DrawCounter counter;
@@ -137,9 +122,10 @@ const FrameStats& Renderer::Render(int width, int height, unsigned framebuffer) 
   stats.drawCalls = counter.drawCalls;
   stats.instances = counter.instances;
   stats.triangles = counter.triangles;
-  stats.buildMilliseconds = ThreadMilliseconds() - cpuStart;
-  stats.wallMilliseconds =
+  const double wall =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  stats.buildMilliseconds = counter.buildMilliseconds;
+  stats.submitMilliseconds = std::max(wall - counter.buildMilliseconds, 0.0);
   return stats;
 }
 

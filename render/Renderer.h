@@ -27,11 +27,13 @@ struct FrameStats {
   int worldDrawCalls = 0;  ///< of which the world
   int instances = 0;       ///< meshes, particles and shadows drawn
   int triangles = 0;       ///< triangles submitted
-  /// CPU time of the calling thread to walk the scene and submit the frame (waits for the
-  /// driver excluded), milliseconds
+  /// CPU time of the renderer's own work to build the frame — walking the scene and the
+  /// interface, sorting, laying out text, filling vertex data — milliseconds
   double buildMilliseconds = 0;
-  double wallMilliseconds = 0;  ///< wall-clock time of Render, milliseconds
-  int sceneWidth = 0;           ///< pixels of the world picture (after the render scale)
+  /// The rest of Render's time: the GL driver taking the frame (on llvmpipe this includes
+  /// vertex shading, which a GPU does elsewhere), milliseconds
+  double submitMilliseconds = 0;
+  int sceneWidth = 0;  ///< pixels of the world picture (after the render scale)
   int sceneHeight = 0;
   int samples = 0;         ///< multisampling samples of the world picture
   int qualityLevel = 0;    ///< preset index used

@@ -331,8 +331,28 @@ void SceneRenderer::Draw(const engine::Camera& camera, float aspect, const Quali
   viewProjection_ = projection * view;
   cameraPosition_ = camera.GetTransform()->Position();
 
-  Collect(viewProjection_, view, quality);
-  PlaceBlobs();
+  {
+    // Everything the frame needs is gathered first, so that the renderer's own work can be
+    // timed apart from the driver's.
+    BuildTimer timer(counter);
+    Collect(viewProjection_, view, quality);
+    PlaceBlobs();
+    // Opaque instances by kind and texture, then transparent ones far to near, in one
+    // upload.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+      return a.kind != b.kind ? a.kind < b.kind : a.texture < b.texture;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    instances_.clear();
+    for (const Item& item : opaque_) instances_.push_back(item.instance);
+    for (const Item& item : transparent_) instances_.push_back(item.instance);
+    BuildTrails(cameraPosition_);
+    if (quality.particles)
+      BuildParticles();
+    else
+      particles_.clear();
+  }
 
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
@@ -345,17 +365,6 @@ void SceneRenderer::Draw(const engine::Camera& camera, float aspect, const Quali
   glCullFace(GL_BACK);
 
   DrawSky(viewProjection_, cameraPosition_, counter);
-
-  // One upload for every mesh instance: opaque ones by kind and texture, then transparent
-  // ones far to near.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return a.kind != b.kind ? a.kind < b.kind : a.texture < b.texture;
-  });
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  instances_.clear();
-  for (const Item& item : opaque_) instances_.push_back(item.instance);
-  for (const Item& item : transparent_) instances_.push_back(item.instance);
   UploadStream(instanceBuffer_, instanceCapacity_, instances_.data(),
                instances_.size() * sizeof(Instance));
 
@@ -387,8 +396,8 @@ void SceneRenderer::Draw(const engine::Camera& camera, float aspect, const Quali
     glDepthMask(GL_TRUE);
   }
 
-  DrawTrails(cameraPosition_, counter);
-  if (quality.particles) DrawParticles(camera, counter);
+  DrawTrails(counter);
+  DrawParticles(camera, counter);
 
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -474,7 +483,8 @@ void SceneRenderer::DrawBlobs(DrawCounter& counter) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawTrails(const glm::vec3& cameraPosition, DrawCounter& counter) {
+void SceneRenderer::BuildTrails(const glm::vec3& cameraPosition) {
+  trailVertices_.clear();
   engine::GraphicsSystem* graphics = engine::GraphicsSystem::Current();
   if (graphics == nullptr || graphics->Trails().empty()) return;
   trailOrder_.assign(graphics->Trails().begin(), graphics->Trails().end());
@@ -518,6 +528,9 @@ void SceneRenderer::DrawTrails(const glm::vec3& cameraPosition, DrawCounter& cou
       prevColor = color;
     }
   }
+}
+
+void SceneRenderer::DrawTrails(DrawCounter& counter) {
   if (trailVertices_.empty()) return;
   UploadStream(trailBuffer_, trailCapacity_, trailVertices_.data(),
                trailVertices_.size() * sizeof(TrailVertex));
@@ -534,10 +547,10 @@ void SceneRenderer::DrawTrails(const glm::vec3& cameraPosition, DrawCounter& cou
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawParticles(const engine::Camera& camera, DrawCounter& counter) {
+void SceneRenderer::BuildParticles() {
+  particles_.clear();
   engine::GraphicsSystem* graphics = engine::GraphicsSystem::Current();
   if (graphics == nullptr) return;
-  particles_.clear();
   for (const engine::ParticleSystem* system : graphics->ParticleSystems()) {
     if (system->ParticleCount() == 0) continue;
     const glm::mat4 toWorld = system->ParticleToWorld();
@@ -548,6 +561,9 @@ void SceneRenderer::DrawParticles(const engine::Camera& camera, DrawCounter& cou
       particles_.push_back({glm::vec4(world, system->SizeOf(p)), color, SpinOf(p)});
     }
   }
+}
+
+void SceneRenderer::DrawParticles(const engine::Camera& camera, DrawCounter& counter) {
   if (particles_.empty()) return;
   UploadStream(particleInstances_, particleCapacity_, particles_.data(),
                particles_.size() * sizeof(ParticleInstance));

@@ -95,7 +95,9 @@ class SceneRenderer {
                DrawCounter& counter);
   void DrawItems(std::vector<Item>& items, bool transparent, DrawCounter& counter);
   void DrawBlobs(DrawCounter& counter);
-  void DrawTrails(const glm::vec3& cameraPosition, DrawCounter& counter);
+  void BuildTrails(const glm::vec3& cameraPosition);
+  void DrawTrails(DrawCounter& counter);
+  void BuildParticles();
   void DrawParticles(const engine::Camera& camera, DrawCounter& counter);
   void SetWorldUniforms(const GlProgram& program, const glm::mat4& viewProjection,
                         const glm::vec3& cameraPosition) const;

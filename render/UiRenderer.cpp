@@ -105,29 +105,32 @@ void UiRenderer::Draw(const Viewport& game, DrawCounter& counter) {
   const glm::vec2 screen = glm::max(ui->ScreenSize(), glm::vec2(1.f));
   const glm::vec2 toGame = glm::vec2(game.width, game.height) / screen;
 
-  // Buttons held down this frame (their subtree gets the press look).
-  pressed_.clear();
-  for (const engine::UiDrawItem& item : items) {
-    const engine::Button* button = item.graphic->GetGameObject()->GetComponent<engine::Button>();
-    if (button == nullptr || !button->IsPressed()) continue;
-    const float s = item.canvas->ScaleFactor();
-    const glm::mat4 toPixels =
-        glm::scale(glm::mat4(1.f), glm::vec3(toGame * s, 1.f)) * item.localToCanvas;
-    pressed_.push_back({item.graphic->GetTransform(), Apply(toPixels, item.rect.Center())});
-  }
+  {
+    BuildTimer timer(counter);
+    // Buttons held down this frame (their subtree gets the press look).
+    pressed_.clear();
+    for (const engine::UiDrawItem& item : items) {
+      const engine::Button* button = item.graphic->GetGameObject()->GetComponent<engine::Button>();
+      if (button == nullptr || !button->IsPressed()) continue;
+      const float s = item.canvas->ScaleFactor();
+      const glm::mat4 toPixels =
+          glm::scale(glm::mat4(1.f), glm::vec3(toGame * s, 1.f)) * item.localToCanvas;
+      pressed_.push_back({item.graphic->GetTransform(), Apply(toPixels, item.rect.Center())});
+    }
 
-  vertices_.clear();
-  for (const engine::UiDrawItem& item : items) {
-    const engine::Graphic* g = item.graphic;
-    if (g == nullptr || !g->Enabled() || item.canvas == nullptr) continue;
-    const float s = item.canvas->ScaleFactor();
-    glm::mat4 toPixels =
-        glm::scale(glm::mat4(1.f), glm::vec3(toGame * s, 1.f)) * item.localToCanvas;
-    toPixels = PressFeedback(item, toPixels);
-    if (const auto* image = dynamic_cast<const engine::Image*>(g))
-      AddImage(item, *image, toPixels);
-    else if (const auto* text = dynamic_cast<const engine::Text*>(g))
-      AddText(item, *text, toPixels);
+    vertices_.clear();
+    for (const engine::UiDrawItem& item : items) {
+      const engine::Graphic* g = item.graphic;
+      if (g == nullptr || !g->Enabled() || item.canvas == nullptr) continue;
+      const float s = item.canvas->ScaleFactor();
+      glm::mat4 toPixels =
+          glm::scale(glm::mat4(1.f), glm::vec3(toGame * s, 1.f)) * item.localToCanvas;
+      toPixels = PressFeedback(item, toPixels);
+      if (const auto* image = dynamic_cast<const engine::Image*>(g))
+        AddImage(item, *image, toPixels);
+      else if (const auto* text = dynamic_cast<const engine::Text*>(g))
+        AddText(item, *text, toPixels);
+    }
   }
   if (vertices_.empty()) return;
 

@@ -149,7 +149,7 @@ int RunScreenshot(int argc, char** argv) {
   engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
 
   engine.Scenes().LoadScene(scene);
-  double buildSum = 0.0, buildMax = 0.0, wallSum = 0.0, finishSum = 0.0;
+  double buildSum = 0.0, buildMax = 0.0, submitSum = 0.0, finishSum = 0.0;
   int drawn = 0, callsMax = 0;
   render::FrameStats last;
   for (long f = 0; f < frames; ++f) {
@@ -164,7 +164,7 @@ int RunScreenshot(int argc, char** argv) {
     if (drawn > 0 || frames == 1) {
       buildSum += stats.buildMilliseconds;
       buildMax = std::max(buildMax, stats.buildMilliseconds);
-      wallSum += stats.wallMilliseconds;
+      submitSum += stats.submitMilliseconds;
     }
     callsMax = std::max(callsMax, stats.drawCalls);
     last = stats;
@@ -184,8 +184,8 @@ int RunScreenshot(int argc, char** argv) {
   std::printf("instances %d, triangles %d\n", last.instances, last.triangles);
   std::printf("CPU time to build a frame: %.2f ms mean, %.2f ms max over %d frames\n",
               buildSum / measured, buildMax, measured);
-  std::printf("wall time of a frame: %.2f ms to submit, %.2f ms more until drawn (glFinish)\n",
-              wallSum / measured, finishSum / std::max(drawn, 1));
+  std::printf("driver: %.2f ms to take a frame, %.2f ms more to finish drawing it (glFinish)\n",
+              submitSum / measured, finishSum / std::max(drawn, 1));
   engine::PrefStore::SetCurrent(nullptr);
   return saved ? 0 : 1;
 }
