@@ -11,7 +11,9 @@
 
 namespace stackrunner {
 
-void PanelPause::Start() {
+// At creation, not at the first frame: the press that opened the panel must not let one more
+// frame of physics run (the runner could still reach a wall).
+void PanelPause::Awake() {
   engine::Time::SetTimeScale(0.f);
   panel::Bind(btnHome, this, &PanelPause::BackHome);
   panel::Bind(btnRetry, this, &PanelPause::Retry);

@@ -44,8 +44,8 @@ class PanelPause : public engine::Component {
   /// Declares the editor fields for content.
   static void Describe(engine::TypeDescriptor<PanelPause>& d);
 
-  /// Opening: time scale 0, bindings, sliders.
-  void Start() override;
+  /// Opening, as soon as the panel is created: time scale 0, bindings, sliders.
+  void Awake() override;
 };
 
 }  // namespace stackrunner

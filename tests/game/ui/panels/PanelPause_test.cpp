@@ -42,9 +42,12 @@ TEST_F(PanelPauseTest, FreezesTheGameUntilAnyWayOutWhichPostsItsEventOnce) {
     SCOPED_TRACE(c.name);
     posted.clear();
     scaleWhenPosted = -1.f;
-    PanelPause* pause = OpenPanel<PanelPause>("UI/PanelPause");
+    engine::GameObject* object =
+        engine::Resources::Instantiate("UI/PanelPause", screen->GetTransform());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);  // frozen at once, before another frame runs
+    PanelPause* pause = object->GetComponent<PanelPause>();
     const engine::Ref<PanelPause> alive(pause);
-    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+    Frames(1);
     Seconds(0.5f);
     EXPECT_EQ(engine::Time::TimeScale(), 0.f);
     engine::Button* button = c.button(*pause);
