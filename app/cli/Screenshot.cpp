@@ -155,6 +155,7 @@ int RunScreenshot(int argc, char** argv) {
   for (long f = 0; f < frames; ++f) {
     engine.Step(static_cast<float>(dt));
     if (f < frames - kDrawnFrames) continue;
+    glFinish();  // nothing of the last frame left in the driver: each frame timed alone
     const render::FrameStats& stats = renderer.Render(width, height, context->Framebuffer());
     const auto start = std::chrono::steady_clock::now();
     glFinish();
