@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ComponentRole.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
@@ -16,22 +17,11 @@ class GameObject;
 class Transform;
 class Collider;
 
-/// Engine component kinds that per-frame walks look for. A class declares its kind in its
-/// constructor, so a walk can test a bit instead of trying a dynamic_cast on every component
-/// (each failed cast compares type names, which costs more than the rest of the walk).
-enum class ComponentRole : uint8_t {
-  None = 0,
-  RectTransform = 1,
-  CanvasGroup = 2,
-  Selectable = 4,  ///< Selectable and its widgets (Button, Slider, InputField)
-  Graphic = 8,     ///< Graphic and what draws (Image, Text)
-};
-
 class Component : public Object {
  public:
   ~Component() override;
 
-  /// Whether this component is of the engine kind `role` (set by the kind's constructor).
+  /// Whether this component is of the engine kind `role` (ComponentRole.h).
   bool HasRole(ComponentRole role) const { return (roles_ & static_cast<uint8_t>(role)) != 0; }
 
   GameObject* GetGameObject() const { return gameObject_; }
@@ -99,6 +89,11 @@ class Component : public Object {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+template <class T>
+bool HasRoleOf(const Component* c) {
+  return c->HasRole(T::kRole);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRole.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -14,6 +15,10 @@ namespace engine {
 class Component;
 class Transform;
 class World;
+
+/// Whether `c` carries T's role bit (defined in Component.h).
+template <class T>
+bool HasRoleOf(const Component* c);
 
 class GameObject : public Object {
  public:
@@ -57,8 +62,13 @@ class GameObject : public Object {
   /// First component of type T (enabled or not); nullptr if none.
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (RoleComponent<T>) {
+      for (const auto& c : components_)
+        if (HasRoleOf<T>(c.get())) return static_cast<T*>(c.get());
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>

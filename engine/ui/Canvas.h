@@ -25,6 +25,9 @@ class TypeDescriptor;
 
 class Canvas : public Component {
  public:
+  static constexpr ComponentRole kRole = ComponentRole::Canvas;
+  using RoleClass = Canvas;
+  Canvas() { AddRole(kRole); }
   const char* TypeName() const override { return "Canvas"; }
   /// Its content fields (UiContent.cpp).
   static void Describe(TypeDescriptor<Canvas>& d);

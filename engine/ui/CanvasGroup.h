@@ -13,7 +13,9 @@ class GameObject;
 
 class CanvasGroup : public Component {
  public:
-  CanvasGroup() { AddRole(ComponentRole::CanvasGroup); }
+  static constexpr ComponentRole kRole = ComponentRole::CanvasGroup;
+  using RoleClass = CanvasGroup;
+  CanvasGroup() { AddRole(kRole); }
   const char* TypeName() const override { return "CanvasGroup"; }
   /// Its content fields (UiContent.cpp).
   static void Describe(TypeDescriptor<CanvasGroup>& d);

@@ -11,7 +11,9 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
-  Graphic() { AddRole(ComponentRole::Graphic); }
+  static constexpr ComponentRole kRole = ComponentRole::Graphic;
+  using RoleClass = Graphic;
+  Graphic() { AddRole(kRole); }
 
   Color color = kWhite;  ///< RGBA 0..1, multiplied into what is drawn
   /// Catches the pointer: the topmost raycast target under a press receives it (and hides

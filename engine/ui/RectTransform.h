@@ -37,7 +37,9 @@ class Canvas;
 
 class RectTransform : public Component {
  public:
-  RectTransform() { AddRole(ComponentRole::RectTransform); }
+  static constexpr ComponentRole kRole = ComponentRole::RectTransform;
+  using RoleClass = RectTransform;
+  RectTransform() { AddRole(kRole); }
   const char* TypeName() const override { return "RectTransform"; }
   /// Its content fields (UiContent.cpp).
   static void Describe(TypeDescriptor<RectTransform>& d);

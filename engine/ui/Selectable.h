@@ -13,7 +13,9 @@ class Graphic;
 
 class Selectable : public Component, public IPointerHandler {
  public:
-  Selectable() { AddRole(ComponentRole::Selectable); }
+  static constexpr ComponentRole kRole = ComponentRole::Selectable;
+  using RoleClass = Selectable;
+  Selectable() { AddRole(kRole); }
 
   bool interactable = true;  ///< false: presses do nothing (the widget still blocks them)
   /// The graphic it tints; the Graphic on its own object when not set.
