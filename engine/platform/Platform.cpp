@@ -109,8 +109,10 @@ bool Platform::OpenURL(const std::string& url) {
   PlatformState& state = State();
   state.openedURLs.push_back(url);
   if (!IsWebURL(url)) {
-    Log::Error("Platform: refusing to open \"" + url +
-               "\": only http:// and https:// URLs without spaces are opened");
+    // A refusal is expected where a caller tries an app-store address first and falls back
+    // to the web page, so it is a warning, not an error.
+    Log::Warning("Platform: refusing to open \"" + url +
+                 "\": only http:// and https:// URLs without spaces are opened");
     return false;
   }
   if (!state.systemOpenerEnabled) return true;

@@ -97,7 +97,7 @@ TEST_F(PlatformTest, OpenURLRecordsEveryURLAndPassesOnlyWebURLsToTheOpener) {
   for (const URLCase& c : cases) {
     LogCapture log;
     EXPECT_EQ(Platform::OpenURL(c.url), c.accepted) << c.url;
-    EXPECT_EQ(log.Count(LogLevel::Error, "refusing to open"), c.accepted ? 0 : 1) << c.url;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "refusing to open"), c.accepted ? 0 : 1) << c.url;
     all.push_back(c.url);
     if (c.accepted) accepted.push_back(c.url);
   }
