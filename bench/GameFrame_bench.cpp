@@ -3,8 +3,8 @@
 // - BM_GameFrameFullStack: one Engine::Step of 1/60 s on the largest shipped map while the
 //   runner runs with a full stack of 21 cubes. Cubes the walls take are put back and a run
 //   that ends is started again, both outside the timed part, so every timed frame is a
-//   frame of running with the full stack. Counters: allocations per frame, objects and
-//   colliders in the world.
+//   frame of running with the full stack. Counters: allocations per frame, the share of
+//   frames that allocated at all, objects and colliders in the world.
 // - BM_GameFrameScaled/N: the same with N copies of that map's objects in the world (the
 //   runner's own level plus N - 1 copies beside it, their runners and map managers removed):
 //   how a frame grows with the objects on a map.
@@ -67,10 +67,13 @@ bool StartFullRun(benchmark::State& state, GameSession& s, int level) {
 void RunFullStackFrames(benchmark::State& state, GameSession& s, int level) {
   long allocations = 0;
   long frames = 0;
+  long allocatingFrames = 0;
   for (auto _ : state) {
     const long before = bench::gAllocations.load(std::memory_order_relaxed);
     s.Step();
-    allocations += bench::gAllocations.load(std::memory_order_relaxed) - before;
+    const long made = bench::gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += made;
+    allocatingFrames += made > 0 ? 1 : 0;
     ++frames;
     stackrunner::PlayerMoverment* r = s.Runner();
     if (r == nullptr || !r->run || r->finish || s.StackSize() < kFullStack) {
@@ -85,6 +88,9 @@ void RunFullStackFrames(benchmark::State& state, GameSession& s, int level) {
   }
   state.counters["allocs_per_frame"] =
       frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  // Frames that allocated at all: pick-ups, destroyed objects, events (not the steady path).
+  state.counters["allocating_frames"] =
+      frames > 0 ? static_cast<double>(allocatingFrames) / static_cast<double>(frames) : 0.0;
   state.counters["objects"] = static_cast<double>(s.Engine().GetWorld().ObjectCount());
   if (auto* physics = s.Engine().GetSystem<engine::PhysicsWorld>())
     state.counters["colliders"] = physics->ColliderCount();

@@ -177,21 +177,22 @@ void World::MarkPersistent(GameObject* object) {
 
 void World::FlushDestroyed(double scaledTime) {
   if (!delayedDestroys_.empty()) {
-    std::vector<DelayedDestroy> due;
+    due_.clear();
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
       if (d.token->object == nullptr) return true;
       if (d.dueTime > scaledTime + 1e-6) return false;
-      due.push_back(d);
+      due_.push_back(d);
       return true;
     });
-    for (auto& d : due)
+    for (auto& d : due_)
       if (d.token->object) Destroy(d.token->object, 0.f);
+    due_.clear();
   }
-  // OnDestroy hooks may destroy more; loop until the queue stays empty.
+  // OnDestroy hooks may destroy more; loop until the queue stays empty. The two lists swap,
+  // so both keep their capacity.
   while (!destroyQueue_.empty()) {
-    std::vector<std::shared_ptr<LifeToken>> queue;
-    queue.swap(destroyQueue_);
-    for (auto& token : queue) {
+    flushing_.swap(destroyQueue_);
+    for (auto& token : flushing_) {
       Object* o = token->object;
       if (o == nullptr) continue;
       if (auto* go = dynamic_cast<GameObject*>(o))
@@ -199,6 +200,7 @@ void World::FlushDestroyed(double scaledTime) {
       else if (auto* c = dynamic_cast<Component*>(o))
         DestroyComponentNow(c);
     }
+    flushing_.clear();
   }
   Compact();
 }

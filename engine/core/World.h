@@ -104,6 +104,9 @@ class World {
   std::vector<Transform*> roots_;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
+  // FlushDestroyed's working lists, kept so their capacity survives from frame to frame.
+  std::vector<std::shared_ptr<LifeToken>> flushing_;
+  std::vector<DelayedDestroy> due_;
   std::vector<Component*> pendingAwake_;
   int awakeBatchDepth_ = 0;
   bool holes_ = false;
