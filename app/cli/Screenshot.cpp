@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cli/ScenarioRunner.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"
@@ -49,7 +50,8 @@ void Usage() {
       "  1/60) without a window and writes the last frame, WxH pixels (default 540x960), to\n"
       "  PNG. Prints the draw calls per frame and the CPU time to build a frame. --quality\n"
       "  picks the graphics preset (0 best .. 6 fastest); --data DIR plays with the saves in\n"
-      "  DIR/prefs.sqlite (default: a fresh store in memory).");
+      "  DIR/prefs.sqlite (default: a fresh store in memory). --script FILE plays a scenario\n"
+      "  script (docs/SCENARIOS.md) instead and draws the frame it ends on.");
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -58,6 +60,54 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   w = std::atoi(text.substr(0, x).c_str());
   h = std::atoi(text.substr(x + 1).c_str());
   return w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+// The frame a scenario script ends on (docs/SCENARIOS.md): the script is played once to
+// count its frames, then again, drawing its last kDrawnFrames (a seeded script replays the
+// same). The script's own set-up (saves, device, network, videos) replaces the one below.
+int ScriptedScreenshot(const std::string& script, const std::string& out, int width, int height,
+                       int quality) {
+  std::string error;
+  long total = 0;
+  {
+    auto counting = stackrunner::tools::ScenarioRunner::FromFile(script, error);
+    if (counting == nullptr) {
+      std::fprintf(stderr, "stackrunner-cli screenshot: %s\n", error.c_str());
+      return 2;
+    }
+    for (; !counting->Done(); ++total) counting->Advance();
+  }
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  std::string reason;
+  std::unique_ptr<render::OffscreenContext> context =
+      render::OffscreenContext::Create(width, height, reason);
+  if (context == nullptr) {
+    std::fprintf(stderr, "stackrunner-cli screenshot: no off-screen OpenGL ES 3 context: %s\n",
+                 reason.c_str());
+    return 1;
+  }
+  auto runner = stackrunner::tools::ScenarioRunner::FromFile(script, error);
+  if (runner == nullptr) return 2;
+  if (quality >= 0) engine::Platform::SetQualityLevel(quality);
+  render::Renderer renderer;
+  if (!renderer.Initialize()) {
+    std::fprintf(stderr, "stackrunner-cli screenshot: the renderer could not start\n");
+    return 1;
+  }
+  const render::Viewport game = render::Renderer::GameViewport(width, height);
+  engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
+  render::FrameStats last;
+  for (long f = 0; !runner->Done(); ++f) {
+    runner->Advance();
+    if (f >= total - kDrawnFrames) last = renderer.Render(width, height, context->Framebuffer());
+  }
+  const bool saved = render::WritePng(out, width, height, context->ReadPixels());
+  std::printf("screenshot: %s, %dx%d, script '%s' after %ld frames; scene '%s'\n", out.c_str(),
+              width, height, script.c_str(), total,
+              runner->Game().Engine().Scenes().ActiveSceneName().c_str());
+  std::printf("draw calls per frame: %d (world %d); instances %d, triangles %d\n", last.drawCalls,
+              last.worldDrawCalls, last.instances, last.triangles);
+  return saved ? 0 : 1;
 }
 
 }  // namespace
@@ -105,12 +155,7 @@ int RunScreenshot(int argc, char** argv) {
     Usage();
     return 2;
   }
-  if (!script.empty()) {
-    std::fprintf(stderr,
-                 "stackrunner-cli screenshot: --script needs the scenario player, which this "
-                 "build does not have yet; use --scene and --frames\n");
-    return 2;
-  }
+  if (!script.empty()) return ScriptedScreenshot(script, out, width, height, quality);
 
   // Mesa writes no shader cache into the home folder for a one-off picture.
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
@@ -155,6 +200,8 @@ int RunScreenshot(int argc, char** argv) {
   for (long f = 0; f < frames; ++f) {
     engine.Step(static_cast<float>(dt));
     if (f < frames - kDrawnFrames) continue;
+    // The game picks a preset from the device's grade at boot; --quality overrides it.
+    if (quality >= 0) engine::Platform::SetQualityLevel(quality);
     glFinish();  // nothing of the last frame left in the driver: each frame timed alone
     const render::FrameStats& stats = renderer.Render(width, height, context->Framebuffer());
     const auto start = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cli/Commands.h"
 #include "app/cli/Screenshot.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
@@ -36,13 +37,19 @@ void Usage() {
       "  Runs the game without a window: loads the scene (default Loading) and steps\n"
       "  N frames (default 600) of DT seconds (default 1/60). Saves go to DIR/prefs.sqlite\n"
       "  (default: the user data folder), or stay in memory with --memory-prefs.\n"
-      "       stackrunner-cli screenshot --out PNG [...]   (see screenshot --help)");
+      "       stackrunner-cli screenshot --out PNG [...]   (see screenshot --help)\n"
+      "       stackrunner-cli build-levels [--check]       the track-form levels to maps\n"
+      "       stackrunner-cli validate                     the content check\n"
+      "       stackrunner-cli autoplay [LEVEL...]          the playtest bot\n"
+      "       stackrunner-cli run SCRIPT                   a scenario script to a JSON trace");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "screenshot") return RunScreenshot(argc - 1, argv + 1);
+  if (argc > 1)
+    if (CommandFunction command = FindCommand(argv[1])) return command(argc - 1, argv + 1);
   std::string scene = "Loading";
   long frames = 600;
   double dt = 1.0 / 60.0;

@@ -13,7 +13,19 @@ void EventDispatcher::RegisterListener(EventID eventID, Listener callback) {
   list->push_back(std::move(callback));
 }
 
+namespace {
+EventDispatcher::PostObserver& Observer() {
+  static EventDispatcher::PostObserver observer;
+  return observer;
+}
+}  // namespace
+
+void EventDispatcher::SetPostObserver(PostObserver observer) {
+  Observer() = std::move(observer);
+}
+
 void EventDispatcher::PostEvent(EventID eventID, engine::Component* sender, const std::any& param) {
+  if (const PostObserver& observer = Observer()) observer(eventID, sender, param);
   auto found = _listenersDict.find(eventID);
   if (found == _listenersDict.end()) return;
   // Keep the list found now: listeners may drop or replace the event's entry meanwhile.

@@ -20,6 +20,7 @@
 /// allocate), so a listener that appends to its own list cannot pull itself from under it.
 
 #include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,6 +49,13 @@ class EventDispatcher : public SingletonComponent<EventDispatcher> {
   void ClearAllListener();
   /// Number of events that have an entry (not the number of listeners).
   int ListenerCount() const;
+
+  /// Sees every post, before its listeners and whether or not the event has any (the
+  /// scenario runner's trace and the playtest bot). One observer at a time; an empty function
+  /// removes it.
+  using PostObserver =
+      std::function<void(EventID eventID, engine::Component* sender, const std::any& param)>;
+  static void SetPostObserver(PostObserver observer);
 
  private:
   using ListenerList = std::vector<Listener>;

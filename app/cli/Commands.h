@@ -1,0 +1,17 @@
+#pragma once
+/// The subcommands of stackrunner-cli beyond the plain headless run, each in its own file.
+/// Every one takes the arguments after its name (argv[0] is the subcommand) and returns the
+/// process exit code.
+
+/// `build-levels`: the track-form levels to map templates (BuildLevelsCommand.cpp).
+int RunBuildLevels(int argc, char** argv);
+/// `validate`: the content check (ValidateCommand.cpp).
+int RunValidate(int argc, char** argv);
+/// `autoplay`: the playtest bot (AutoplayCommand.cpp).
+int RunAutoplay(int argc, char** argv);
+/// `run SCRIPT`: a scenario script to a JSON trace (RunScenarioCommand.cpp).
+int RunScenario(int argc, char** argv);
+
+/// The subcommand named `name`, or nullptr.
+using CommandFunction = int (*)(int argc, char** argv);
+CommandFunction FindCommand(const char* name);

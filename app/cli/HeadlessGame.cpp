@@ -1,0 +1,199 @@
+// HeadlessGame: one game session in memory.
+//
+// Order of set-up matters: the engine first (it installs the content loader and the
+// engine's component types), then the settings and the platform overrides the script asks
+// for, the game's types, the saves (written and committed before anything reads them), the
+// service stand-ins, and last the observers (log, bus), so that nothing the session itself
+// does shows in what it reports.
+
+#include "app/cli/HeadlessGame.h"
+
+#include <any>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiProjection.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "game/core/ArrayPrefs.h"
+#include "game/core/EventDispatcher.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/MapManager.h"
+#include "game/runner/PlayerMoverment.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/MemoryAnalyticsSink.h"
+#include "game/services/SocialEventService.h"
+#include "game/ui/UIGamePlay.h"
+
+namespace stackrunner::tools {
+
+nlohmann::json ParamToJson(const std::any& param) {
+  if (!param.has_value()) return nullptr;
+  if (const bool* b = std::any_cast<bool>(&param)) return *b;
+  if (const int* i = std::any_cast<int>(&param)) return *i;
+  if (const float* f = std::any_cast<float>(&param)) return *f;
+  if (const double* d = std::any_cast<double>(&param)) return *d;
+  if (const std::string* s = std::any_cast<std::string>(&param)) return *s;
+  return std::string("<") + param.type().name() + ">";
+}
+
+HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
+  previousContentRoot_ = engine::Resources::ContentRoot();
+  engine_ = std::make_unique<engine::Engine>();
+  if (!options.contentRoot.empty()) engine::Resources::SetContentRoot(options.contentRoot);
+
+  // Keep every line from here on; show them only when asked.
+  const bool echo = options.logToStderr;
+  logSink_ = engine::Log::AddSink([this, echo](const engine::LogEntry& e) {
+    log_.push_back({frame_, e.level, e.message});
+    if (echo) std::fprintf(stderr, "[%s] %s\n", engine::ToString(e.level), e.message.c_str());
+  });
+
+  engine::Settings::Load();
+  engine::Platform::ApplySettings();
+  if (options.device) engine::Platform::SetDeviceOverride(*options.device);
+  engine::Platform::SetNetworkReachable(options.network);
+  engine::Random::Seed(options.seed);
+  stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
+
+  auto backend = std::make_unique<engine::MemoryPrefsBackend>();
+  backend_ = backend.get();
+  prefs_ = std::make_unique<engine::PrefStore>(std::move(backend));
+  engine::PrefStore::SetCurrent(prefs_.get());
+  for (const auto& [key, value] : options.saves) {
+    if (value.is_number_integer()) {
+      prefs_->SetInt(key, value.get<int>());
+    } else if (value.is_number()) {
+      prefs_->SetFloat(key, value.get<float>());
+    } else if (value.is_string()) {
+      prefs_->SetString(key, value.get<std::string>());
+    } else if (value.is_array()) {
+      std::vector<int32_t> ints;
+      for (const nlohmann::json& v : value)
+        if (v.is_number_integer()) ints.push_back(v.get<int32_t>());
+      ArrayPrefs::SetIntArray(key, ints);
+    }
+  }
+  prefs_->Save();
+
+  video_ = std::make_shared<ScriptedRewardedVideo>(options.video, options.videoFrames);
+  AdsManager::SetProvider(video_);
+  analytics_ = std::make_shared<MemoryAnalyticsSink>();
+  social_ = std::make_shared<MemoryAnalyticsSink>();
+  AnalyticsService::SetSink(analytics_);
+  SocialEventService::SetSink(social_);
+  if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>()) ui->SetScreenSize(options.screen);
+
+  EventDispatcher::SetPostObserver(
+      [this](EventID id, engine::Component*, const std::any& param) {
+        if (busWatcher_)
+          busWatcher_(frame_, GameTime(), static_cast<int>(id), ToString(id), ParamToJson(param));
+      });
+}
+
+HeadlessGame::~HeadlessGame() {
+  EventDispatcher::SetPostObserver(nullptr);
+  engine::Input::ClearAxisOverride("Horizontal");
+  engine_.reset();
+  engine::PrefStore::SetCurrent(nullptr);
+  prefs_.reset();
+  engine::Log::RemoveSink(logSink_);
+  engine::Platform::SetDeviceOverride(std::nullopt);
+  engine::Platform::SetNetworkReachable(true);
+  if (engine::Resources::ContentRoot() != previousContentRoot_)
+    engine::Resources::SetContentRoot(previousContentRoot_);
+}
+
+void HeadlessGame::Step(float dt) {
+  ++frame_;  // what happens during the step is stamped with its frame's number (from 1)
+  engine_->Step(dt);
+}
+
+float HeadlessGame::GameTime() const {
+  return engine::Time::TimeSinceStart();
+}
+
+bool HeadlessGame::Boot(float dt, long maxFrames) {
+  engine_->Scenes().LoadScene("Loading");
+  for (long f = 0; f < maxFrames; ++f) {
+    Step(dt);
+    const GamePlayController* c = Controller();
+    if (engine_->Scenes().ActiveSceneName() == "GamePlay" && c != nullptr &&
+        c->currentMapManager.IsLive())
+      return true;
+  }
+  return false;
+}
+
+engine::GameObject* HeadlessGame::FindByPath(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string root = path.substr(0, slash);
+  for (engine::Transform* t : engine_->GetWorld().Roots()) {
+    if (t->GetGameObject()->Name() != root) continue;
+    if (slash == std::string::npos) return t->GetGameObject();
+    if (engine::Transform* found = t->Find(path.substr(slash + 1))) return found->GetGameObject();
+  }
+  return nullptr;
+}
+
+std::optional<glm::vec2> HeadlessGame::ScreenPointOf(engine::GameObject& widget) const {
+  auto* rect = widget.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return std::nullopt;
+  if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>()) ui->Refresh();
+  return engine::UiProjection::ScreenPointOf(*rect);
+}
+
+bool HeadlessGame::Press(engine::GameObject& widget, float dt) {
+  const std::optional<glm::vec2> at = ScreenPointOf(widget);
+  if (!at) return false;
+  engine::Input::PointerDown(0, *at);
+  Step(dt);
+  engine::Input::PointerUp(0, *at);
+  Step(dt);
+  return true;
+}
+
+PlayerMoverment* HeadlessGame::Runner() const {
+  const GamePlayController* c = Controller();
+  if (c != nullptr && c->currentMapManager.IsLive() && c->currentMapManager->playerMoverment.IsLive())
+    return c->currentMapManager->playerMoverment.Get();
+  return engine_->GetWorld().FindObjectOfType<PlayerMoverment>();
+}
+
+GamePlayController* HeadlessGame::Controller() const {
+  return GamePlayController::instance.Get();
+}
+
+UIGamePlay* HeadlessGame::Screen() const {
+  return engine_->GetWorld().FindObjectOfType<UIGamePlay>();
+}
+
+nlohmann::json HeadlessGame::CommittedSaves() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : *backend_->disk()) {
+    if (const int32_t* i = std::get_if<int32_t>(&value))
+      out[key] = *i;
+    else if (const float* f = std::get_if<float>(&value))
+      out[key] = *f;
+    else if (const std::string* s = std::get_if<std::string>(&value))
+      out[key] = *s;
+  }
+  return out;
+}
+
+}  // namespace stackrunner::tools

@@ -1,0 +1,126 @@
+#pragma once
+/// HeadlessGame: the whole game without a window, set up the way the desktop player sets it
+/// up but with every outside thing under the caller's control: saves in memory (with chosen
+/// starting values), the device's figures, the network, the random seed and how rewarded
+/// videos end. It boots through the "Loading" scene like a player's launch, steps frames,
+/// presses widgets the way a finger does (pointer down and up at the widget's screen point),
+/// and lets a caller watch the bus, the analytics services and the log. The playtest bot and
+/// the scenario runner are built on it.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Log.h"
+#include "game/services/ScriptedRewardedVideo.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class MemoryPrefsBackend;
+class PrefStore;
+}  // namespace engine
+
+namespace stackrunner {
+class GamePlayController;
+class MemoryAnalyticsSink;
+class PlayerMoverment;
+class UIGamePlay;
+}  // namespace stackrunner
+
+namespace stackrunner::tools {
+
+/// How a session starts.
+struct HeadlessOptions {
+  std::string contentRoot;  ///< empty: the build's content folder
+  /// Saved values before launch: a number (whole: int, else float), a text, or a list of
+  /// whole numbers (an integer array, like "SkinOwn").
+  std::map<std::string, nlohmann::json> saves;
+  std::optional<engine::DeviceInfo> device;  ///< empty: the settings' override or the OS
+  bool network = true;
+  uint32_t seed = 5489u;  ///< the engine's random seed
+  ScriptedRewardedVideo::Outcome video = ScriptedRewardedVideo::Outcome::Grant;
+  int videoFrames = 1;                   ///< frames a video takes before it ends
+  glm::vec2 screen{1080.f, 1920.f};      ///< pixels
+  bool logToStderr = false;              ///< also show log lines (they are always kept)
+};
+
+/// One log line kept by the session.
+struct KeptLog {
+  long frame = 0;
+  engine::LogLevel level = engine::LogLevel::Info;
+  std::string message;
+};
+
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(const HeadlessOptions& options);
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  engine::Engine& Engine() { return *engine_; }
+
+  /// Runs one frame of `dt` seconds.
+  void Step(float dt);
+  /// Frames stepped so far; during a step, that step's number (the first frame is 1).
+  long Frame() const { return frame_; }
+  /// Scaled game time so far, seconds.
+  float GameTime() const;
+
+  /// Loads "Loading" and steps frames of `dt` until the gameplay scene has its map; false
+  /// when that takes more than `maxFrames`.
+  bool Boot(float dt = 1.f / 60.f, long maxFrames = 2000);
+
+  /// The object at a scene path ("Canvas/UIPlay/BtnAddCube": a root's name, then children),
+  /// or nullptr.
+  engine::GameObject* FindByPath(const std::string& path) const;
+  /// The screen point of a widget's centre (pixels), or nullopt when it has no layout.
+  std::optional<glm::vec2> ScreenPointOf(engine::GameObject& widget) const;
+  /// Presses a widget like a finger: pointer down at its centre, one frame, pointer up, one
+  /// frame. False (nothing fed) when the object has no layout.
+  bool Press(engine::GameObject& widget, float dt);
+
+  /// Called for every bus post, with the frame and game time it happened at.
+  using BusWatcher = std::function<void(long frame, float time, int eventId, const char* name,
+                                        const nlohmann::json& param)>;
+  void WatchBus(BusWatcher watcher) { busWatcher_ = std::move(watcher); }
+
+  stackrunner::PlayerMoverment* Runner() const;
+  stackrunner::GamePlayController* Controller() const;
+  stackrunner::UIGamePlay* Screen() const;
+  ScriptedRewardedVideo& Video() { return *video_; }
+  const MemoryAnalyticsSink& Analytics() const { return *analytics_; }
+  const MemoryAnalyticsSink& Social() const { return *social_; }
+  const std::vector<KeptLog>& LogLines() const { return log_; }
+
+  /// The values committed to the saves (what a relaunch would read).
+  nlohmann::json CommittedSaves() const;
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::PrefStore> prefs_;
+  engine::MemoryPrefsBackend* backend_ = nullptr;  // owned by prefs_
+  std::shared_ptr<ScriptedRewardedVideo> video_;
+  std::shared_ptr<MemoryAnalyticsSink> analytics_;
+  std::shared_ptr<MemoryAnalyticsSink> social_;
+  std::vector<KeptLog> log_;
+  int logSink_ = -1;
+  long frame_ = 0;
+  BusWatcher busWatcher_;
+  std::string previousContentRoot_;
+};
+
+/// A bus parameter as JSON: a bool, an int, a float, a text, or null.
+nlohmann::json ParamToJson(const std::any& param);
+
+}  // namespace stackrunner::tools

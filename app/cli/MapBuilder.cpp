@@ -1,0 +1,721 @@
+// MapBuilder: a level's track form to its map template.
+//
+// Geometry
+// - Straight i runs from its start point P_i (on the centre line, road top y = 0) along its
+//   heading f for `length` units; lane l lies l units along the right-hand side r.
+// - A turn after straight i: the corner square (5 x 5) is centred at C = end_i + 2.5 f_i and
+//   the next straight starts at C + 2.5 f_{i+1}. The corner belongs to the next straight's
+//   ground piece, which reaches back over it, so the old piece ends at the corner's edge.
+// - A quarter turn takes 0.6 s and blends the heading from old to new, so the runner goes on
+//   about 0.3 v along the old heading while it turns. Its turn trigger is therefore placed
+//   TurnLead(v) before the corner centre, with v the speed the runner will have there (the
+//   speed zones before the turn are followed with the game's own rule), and the runner comes
+//   out of the turn on the new centre line whatever lane it took the turn in.
+// - The path (TweenPath) starts at the runner and has a way-point where each turn starts and
+//   ends, at each checkpoint flag and at the finish line; CheckPointMark holds, per flag in
+//   track order, the index of the flag's own way-point, so the road bar's flag distances are
+//   exactly the path distances of the flags.
+// - After the finish line: a ladder of 20 steps, step k a block k high and kStepDepth deep
+//   with its multiplier trigger at road level, then the end trigger.
+// Everything is written in a fixed order with coordinates rounded to 1/1000, so building the
+// same source again gives the same file.
+
+#include "app/cli/MapBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/content/ComponentType.h"
+#include "engine/core/Component.h"
+#include "engine/content/FieldInfo.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+
+namespace stackrunner::tools {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr float kRoadWidth = 5.f;
+constexpr float kHalfRoad = kRoadWidth * 0.5f;
+constexpr float kCornerHalf = kHalfRoad;  // the corner square is one road width across
+constexpr float kFirstGroundBack = 10.f;  // road behind the runner's start
+constexpr float kRailOffset = 2.65f;      // rails just outside the road's edges
+constexpr float kStepDepth = 2.f;         // ladder steps, world units along the road
+constexpr int kLadderSteps = 20;
+constexpr float kLadderStart = 4.f;  // finish line to the first step
+constexpr float kRunnerHeight = 0.5f;  // the runner's origin above the road's top
+
+float Round(float v) {
+  float r = std::round(v * 1000.f) / 1000.f;
+  if (r == 0.f) r = 0.f;  // no "-0" in the files
+  return r;
+}
+
+Json Vec(const glm::vec3& v) {
+  return Json::array({Round(v.x), Round(v.y), Round(v.z)});
+}
+
+glm::vec3 Forward(int heading) {
+  static const glm::vec3 kF[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+  return kF[heading & 3];
+}
+
+glm::vec3 Right(int heading) {
+  return Forward(heading + 1);
+}
+
+float YawOf(int heading) {
+  return 90.f * static_cast<float>(heading & 3);
+}
+
+// A transform with only what differs from the identity.
+Json Transform(const glm::vec3& position, float yaw = 0.f, const glm::vec3& scale = glm::vec3(1.f),
+               const glm::vec3& euler = glm::vec3(0.f)) {
+  Json t = Json::object();
+  t["position"] = Vec(position);
+  glm::vec3 rotation = euler;
+  rotation.y += yaw;
+  if (rotation != glm::vec3(0.f)) t["rotation"] = Vec(rotation);
+  if (scale != glm::vec3(1.f)) t["scale"] = Vec(scale);
+  return t;
+}
+
+// An instance of a piece template; an empty name keeps the template's own.
+Json Instance(const std::string& path, const std::string& name, Json transform) {
+  Json o = Json::object();
+  o["template"] = path;
+  if (!name.empty()) o["name"] = name;
+  o["transform"] = std::move(transform);
+  return o;
+}
+
+Json Visual(const std::string& name, const char* mesh, const std::string& material, Json transform,
+            bool shadow = false) {
+  Json renderer = {{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", material}};
+  if (!shadow) renderer["castShadow"] = false;
+  return Json{{"name", name}, {"transform", std::move(transform)},
+              {"components", Json::array({renderer})}};
+}
+
+// Deterministic scenery placement: the same seed gives the same islands on every machine.
+class SceneryRandom {
+ public:
+  explicit SceneryRandom(uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
+  float Next() {  // [0, 1)
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ & 0xffffffu) / 16777216.f;
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+ private:
+  uint32_t state_;
+};
+
+struct Rect {  // on the ground plane
+  float x0, z0, x1, z1;
+  bool Overlaps(const Rect& o, float margin) const {
+    return x0 - margin < o.x1 && o.x0 - margin < x1 && z0 - margin < o.z1 && o.z0 - margin < z1;
+  }
+};
+
+struct LegGeometry {
+  int heading = 0;
+  glm::vec3 start{0.f};  // centre line at distance 0
+  float length = 0.f;
+  float groundFrom = 0.f;  // ground piece's start, distance along the leg (negative: back)
+  float groundTo = 0.f;
+  Turn turnAfter = Turn::None;
+  float speedAtEnd = 0.f;
+  float triggerAt = 0.f;  // turn trigger near edge
+  glm::vec3 At(float s, float lane = 0.f, float y = 0.f) const {
+    return start + Forward(heading) * s + Right(heading) * lane + glm::vec3(0.f, y, 0.f);
+  }
+  Rect Footprint(float from, float to, float halfWidth) const {
+    const glm::vec3 a = At(from, -halfWidth);
+    const glm::vec3 b = At(to, halfWidth);
+    return {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
+  }
+};
+
+// One box of a seven-segment digit: segments a..g as the usual display names them.
+void AddDigit(Json& children, char c, float x, float y, float w, float h, float z,
+              const std::string& prefix) {
+  static const std::array<const char*, 10> kSegments = {"abcdef", "bc",     "abdeg", "abcdg",
+                                                        "bcfg",   "acdfg",  "acdefg", "abc",
+                                                        "abcdefg", "abcdfg"};
+  const float t = 0.09f;  // stroke
+  const float halfW = w * 0.5f;
+  const float halfH = h * 0.5f;
+  struct Seg {
+    char id;
+    float cx, cy, sx, sy;
+  };
+  const Seg segs[] = {
+      {'a', 0.f, halfH, w, t},          {'b', halfW, halfH * 0.5f, t, halfH},
+      {'c', halfW, -halfH * 0.5f, t, halfH}, {'d', 0.f, -halfH, w, t},
+      {'e', -halfW, -halfH * 0.5f, t, halfH}, {'f', -halfW, halfH * 0.5f, t, halfH},
+      {'g', 0.f, 0.f, w, t},
+  };
+  if (c == 'x') {
+    for (int i = 0; i < 2; ++i)
+      children.push_back(Visual(prefix + "x" + std::to_string(i), "Box", "Track/Digit",
+                                Transform({x, y - halfH * 0.35f, z}, 0.f,
+                                          {t, h * 0.62f, 0.04f}, {0.f, 0.f, i == 0 ? 40.f : -40.f})));
+    return;
+  }
+  const char* lit = kSegments[static_cast<size_t>(c - '0')];
+  for (const Seg& s : segs)
+    if (std::string(lit).find(s.id) != std::string::npos)
+      children.push_back(Visual(prefix + s.id, "Box", "Track/Digit",
+                                Transform({x + s.cx, y + s.cy, z}, 0.f, {s.sx, s.sy, 0.04f})));
+}
+
+}  // namespace
+
+float RunnerTuning::AfterZone(float speed, int zone) const {
+  const float afterTurn = forwardSpeedNormal * SpeedRatio;
+  switch (zone) {
+    case 1:
+      return speed == afterTurn ? forwardSpeedTurn1 : speed;
+    case 2:
+      return speed <= afterTurn ? forwardSpeedTurn2 : speed;
+    case 3:
+      return speed <= forwardSpeedTurn2 ? forwardSpeedTurn3 : speed;
+    default:
+      return speed;
+  }
+}
+
+RunnerTuning ReadRunnerTuning(const std::string& runnerTemplate,
+                              std::vector<SourceProblem>& problems) {
+  RunnerTuning tuning;
+  std::shared_ptr<const engine::Template> tpl = engine::Resources::Load(runnerTemplate);
+  if (tpl == nullptr) {
+    problems.push_back({"Resources/" + runnerTemplate + ".json", 0,
+                        "no runner template; placing turns for the default speeds"});
+    return tuning;
+  }
+  bool found = false;
+  for (const engine::ComponentSpec& c : tpl->Root().components) {
+    if (c.type == nullptr || c.type->Name() != "PlayerMoverment") continue;
+    found = true;
+    for (const engine::FieldValue& f : c.fields) {
+      if (f.field == nullptr || !f.value.is_number()) continue;
+      const std::string& n = f.field->Name();
+      const float v = f.value.get<float>();
+      if (n == "forwardSpeed") tuning.forwardSpeed = v;
+      if (n == "forwardSpeedNormal") tuning.forwardSpeedNormal = v;
+      if (n == "SpeedRatio") tuning.SpeedRatio = v;
+      if (n == "forwardSpeedTurn1") tuning.forwardSpeedTurn1 = v;
+      if (n == "forwardSpeedTurn2") tuning.forwardSpeedTurn2 = v;
+      if (n == "forwardSpeedTurn3") tuning.forwardSpeedTurn3 = v;
+      if (n == "sidewaysSpeed") tuning.sidewaysSpeed = v;
+    }
+  }
+  if (!found)
+    problems.push_back({tpl->File(), 0, "the runner template has no PlayerMoverment on its root; "
+                                        "placing turns for the default speeds"});
+  return tuning;
+}
+
+float TurnLead(float speed) {
+  // The blended quarter turn (150 degrees per second) carries the runner on 0.3 v along the
+  // old heading; one physics step of lateness at the trigger adds about 0.01 v.
+  return 0.31f * speed;
+}
+
+Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
+              std::vector<SourceProblem>& problems, MapLayout* layout) {
+  auto problem = [&](int line, const std::string& message) {
+    problems.push_back({level.file, line, message});
+  };
+  const std::string mapName = "Map" + std::to_string(level.map);
+
+  // --- geometry of the straights and the speeds the runner will have on them ---
+  std::vector<LegGeometry> legs;
+  {
+    int heading = 0;
+    glm::vec3 start(0.f);
+    float speed = tuning.forwardSpeed;
+    for (size_t i = 0; i < level.straights.size(); ++i) {
+      const Straight& s = level.straights[i];
+      LegGeometry g;
+      g.heading = heading;
+      g.start = start;
+      g.length = s.length;
+      g.groundFrom = i == 0 ? -kFirstGroundBack : -2.f * kCornerHalf;
+      g.groundTo = s.length;
+      g.turnAfter = i + 1 < level.straights.size() ? level.straights[i + 1].turnBefore : Turn::None;
+      std::vector<const TrackItem*> zones;
+      for (const TrackItem& item : s.items)
+        if (item.kind == TrackItem::Kind::Speed) zones.push_back(&item);
+      std::stable_sort(zones.begin(), zones.end(),
+                       [](const TrackItem* a, const TrackItem* b) { return a->at < b->at; });
+      for (const TrackItem* z : zones) speed = tuning.AfterZone(speed, z->speed);
+      g.speedAtEnd = speed;
+      if (g.turnAfter != Turn::None) {
+        const float corner = s.length + kCornerHalf;
+        // Near edge of the trigger: the contact volume is 1 deep, so it touches the trigger
+        // when the runner's origin is half a unit before it.
+        g.triggerAt = corner - TurnLead(speed) + 0.5f;
+        for (const TrackItem* z : zones)
+          if (z->at + 1.5f > g.triggerAt)
+            problem(z->line, "speed zone inside the turn at the end of the straight");
+        const glm::vec3 c = g.At(corner);
+        heading = g.turnAfter == Turn::Right ? heading + 1 : heading + 3;
+        heading &= 3;
+        start = c + Forward(heading) * kCornerHalf;
+        speed = tuning.forwardSpeedNormal * tuning.SpeedRatio;
+      }
+      legs.push_back(g);
+    }
+  }
+  if (!legs.empty()) {
+    LegGeometry& last = legs.back();
+    last.groundTo = last.length + kLadderStart + kStepDepth * kLadderSteps + 4.f;
+  }
+
+  // Straights must not run into each other (neighbours share a corner and are skipped).
+  for (size_t i = 0; i < legs.size(); ++i)
+    for (size_t j = i + 2; j < legs.size(); ++j) {
+      const Rect a = legs[i].Footprint(legs[i].groundFrom, legs[i].groundTo, kHalfRoad);
+      const Rect b = legs[j].Footprint(legs[j].groundFrom, legs[j].groundTo, kHalfRoad);
+      if (a.Overlaps(b, 3.f))
+        problem(level.straights[j].line,
+                "this straight runs into the straight of line " +
+                    std::to_string(level.straights[i].line) + "; lengthen or shorten one");
+    }
+
+  // Items must stay off the corners: out of the turn at the end of their straight, and a
+  // little after the corner (or the start) at the beginning.
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const Straight& s = level.straights[i];
+    for (const TrackItem& item : s.items) {
+      if (item.at < 2.f)
+        problem(item.line, std::string(KeywordOf(item.kind)) +
+                               " is closer than 2 to the start of its straight; the runner is "
+                               "still turning (or standing) there");
+      if (legs[i].turnAfter != Turn::None && item.kind != TrackItem::Kind::Speed &&
+          item.at + item.Extent() > legs[i].triggerAt - 1.f)
+        problem(item.line, std::string(KeywordOf(item.kind)) + " is inside the turn at the end " +
+                               "of its straight; keep it before " +
+                               std::to_string(static_cast<int>(legs[i].triggerAt - 1.f)));
+      if (i + 1 == legs.size() && item.at + item.Extent() > s.length - 1.f)
+        problem(item.line, std::string(KeywordOf(item.kind)) +
+                               " is on the finish line; keep it before " +
+                               std::to_string(static_cast<int>(s.length - 1.f)));
+    }
+  }
+
+  // --- the map ---
+  Json road = Json::array();
+  Json track = Json::array();
+  Json flags = Json::array();
+  std::vector<Rect> footprints;  // for the scenery
+
+  int pieceCount = 0;
+  auto groundPiece = [&](const LegGeometry& g, float from, float to, const char* piece,
+                         float thickness) {
+    const bool alongX = (g.heading & 1) != 0;
+    const glm::vec3 centre = g.At((from + to) * 0.5f, 0.f, -thickness * 0.5f);
+    road.push_back(Instance(std::string("Maps/Pieces/") + piece,
+                            std::string(piece) + std::to_string(++pieceCount),
+                            Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from})));
+  };
+  auto rail = [&](const LegGeometry& g, float from, float to, float side) {
+    if (to - from < 0.05f) return;
+    const bool alongX = (g.heading & 1) != 0;
+    const glm::vec3 centre = g.At((from + to) * 0.5f, side * kRailOffset, 0.12f);
+    road.push_back(Instance("Maps/Pieces/Rail", "",
+                            Transform(centre, alongX ? 90.f : 0.f, {0.3f, 0.3f, to - from})));
+  };
+
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const LegGeometry& g = legs[i];
+    const Straight& s = level.straights[i];
+    footprints.push_back(g.Footprint(g.groundFrom, g.groundTo, kHalfRoad));
+
+    // Bridges cut the road; their decks carry the same centre line.
+    std::vector<std::pair<float, float>> bridges;
+    for (const TrackItem& item : s.items)
+      if (item.kind == TrackItem::Kind::Bridge) bridges.emplace_back(item.at, item.at + item.length);
+    std::sort(bridges.begin(), bridges.end());
+    float from = g.groundFrom;
+    std::vector<std::pair<float, float>> roadSpans;
+    for (const auto& [b0, b1] : bridges) {
+      if (b0 > from) roadSpans.emplace_back(from, b0);
+      from = std::max(from, b1);
+    }
+    if (g.groundTo > from) roadSpans.emplace_back(from, g.groundTo);
+    // Road and decks in track order, so the pieces touched last are the ones ahead.
+    size_t bi = 0;
+    for (const auto& [r0, r1] : roadSpans) {
+      while (bi < bridges.size() && bridges[bi].first < r0) {
+        groundPiece(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
+        ++bi;
+      }
+      groundPiece(g, r0, r1, "Road", 1.f);
+    }
+    for (; bi < bridges.size(); ++bi)
+      groundPiece(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
+
+    // Rails: the side a turn goes to opens at the corners; the other side closes them.
+    const float turnSideBefore = s.turnBefore == Turn::Right ? 1.f : s.turnBefore == Turn::Left ? -1.f : 0.f;
+    const float turnSideAfter = g.turnAfter == Turn::Right ? 1.f : g.turnAfter == Turn::Left ? -1.f : 0.f;
+    for (float side : {-1.f, 1.f}) {
+      float r0 = g.groundFrom;
+      if (i > 0 && side == turnSideBefore) r0 = 0.f;
+      float r1 = g.groundTo;
+      if (g.turnAfter != Turn::None && side == -turnSideAfter) r1 = g.length + 2.f * kCornerHalf;
+      float at = r0;
+      for (const auto& [b0, b1] : bridges) {
+        rail(g, at, std::min(b0, r1), side);
+        at = std::max(at, b1);
+      }
+      rail(g, at, r1, side);
+    }
+    for (const auto& [b0, b1] : bridges) {
+      // Wooden posts and hand rails along the deck.
+      for (float side : {-1.f, 1.f}) {
+        const int posts = std::max(2, static_cast<int>((b1 - b0) / 2.f) + 1);
+        for (int p = 0; p < posts; ++p) {
+          const float at = b0 + (b1 - b0) * static_cast<float>(p) / static_cast<float>(posts - 1);
+          road.push_back(Visual("Post", "Box", "Track/WoodDark",
+                                Transform(g.At(at, side * kRailOffset, 0.45f), YawOf(g.heading),
+                                          {0.22f, 0.9f, 0.22f})));
+        }
+        road.push_back(Visual("HandRail", "Box", "Track/Wood",
+                              Transform(g.At((b0 + b1) * 0.5f, side * kRailOffset, 0.85f),
+                                        YawOf(g.heading), {0.16f, 0.12f, b1 - b0})));
+      }
+    }
+  }
+
+  // --- items ---
+  struct FlagAt {
+    size_t leg;
+    float at;
+  };
+  std::vector<FlagAt> flagPlaces;
+  int cubes = 0, coins = 0, gems = 0, walls = 0;
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const LegGeometry& g = legs[i];
+    const Straight& s = level.straights[i];
+    const float yaw = YawOf(g.heading);
+    Json leg = {{"name", "Straight" + std::to_string(i + 1)}, {"children", Json::array()}};
+    Json& children = leg["children"];
+    std::vector<const TrackItem*> ordered;
+    for (const TrackItem& item : s.items) ordered.push_back(&item);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TrackItem* a, const TrackItem* b) { return a->at < b->at; });
+    using K = TrackItem::Kind;
+    for (const TrackItem* item : ordered) {
+      const float at = item->at;
+      switch (item->kind) {
+        case K::Cube:
+          children.push_back(Instance("Cube/CollectCube", "Cube" + std::to_string(++cubes),
+                                      Transform(g.At(at, static_cast<float>(item->lane), 0.5f), yaw)));
+          break;
+        case K::Cubes:
+          for (int n = 0; n < item->count; ++n)
+            children.push_back(Instance(
+                "Cube/CollectCube", "Cube" + std::to_string(++cubes),
+                Transform(g.At(at + item->every * static_cast<float>(n),
+                               static_cast<float>(item->lane), 0.5f),
+                          yaw)));
+          break;
+        case K::CubeRow:
+          for (int lane = item->laneFrom; lane <= item->laneTo; ++lane)
+            children.push_back(Instance("Cube/CollectCube", "Cube" + std::to_string(++cubes),
+                                        Transform(g.At(at, static_cast<float>(lane), 0.5f), yaw)));
+          break;
+        case K::Coin:
+          children.push_back(Instance("Maps/Pieces/Coin", "Coin" + std::to_string(++coins),
+                                      Transform(g.At(at, static_cast<float>(item->lane), 0.9f), yaw)));
+          break;
+        case K::Coins:
+          for (int n = 0; n < item->count; ++n)
+            children.push_back(Instance(
+                "Maps/Pieces/Coin", "Coin" + std::to_string(++coins),
+                Transform(g.At(at + item->every * static_cast<float>(n),
+                               static_cast<float>(item->lane), 0.9f),
+                          yaw)));
+          break;
+        case K::Gem:
+          children.push_back(Instance("Maps/Pieces/Gem", "Gem" + std::to_string(++gems),
+                                      Transform(g.At(at, static_cast<float>(item->lane), 1.f), yaw)));
+          break;
+        case K::Magnet:
+          children.push_back(Instance("Maps/Pieces/Magnet", "Magnet",
+                                      Transform(g.At(at, static_cast<float>(item->lane), 0.8f), yaw)));
+          break;
+        case K::Wall: {
+          Json wall = {{"name", "Wall" + std::to_string(++walls)},
+                       {"transform", Transform(g.At(at + 0.5f), yaw)},
+                       {"children", Json::array()}};
+          int boxes = 0;
+          for (int lane = 0; lane < kLaneCount; ++lane) {
+            const int h = item->heights[static_cast<size_t>(lane)];
+            const bool stone = item->stone[static_cast<size_t>(lane)];
+            for (int level = 0; level < h; ++level) {
+              Json box = Instance(stone ? "Maps/Pieces/StoneBox" : "Maps/Pieces/WallBox",
+                                  "Box" + std::to_string(++boxes),
+                                  Transform({static_cast<float>(lane - kLaneReach),
+                                             static_cast<float>(level) + 0.5f, 0.f}));
+              // The box's row in its wall: its world height's whole part, modulo 10.
+              box["components"] = Json::array({{{"type", "Obstacle"}, {"levelCube", level % 10}}});
+              wall["children"].push_back(std::move(box));
+            }
+          }
+          children.push_back(std::move(wall));
+          break;
+        }
+        case K::Lava: {
+          const float width = static_cast<float>(item->laneTo - item->laneFrom + 1);
+          const float lane = static_cast<float>(item->laneFrom + item->laneTo) * 0.5f;
+          const float len = item->length;
+          const bool alongX = (g.heading & 1) != 0;
+          children.push_back(Instance(
+              "Maps/Pieces/Lava", "Lava" + std::to_string(children.size()),
+              Transform(g.At(at + len * 0.5f, lane, 0.03f), alongX ? 90.f : 0.f, {width, 0.06f, len})));
+          break;
+        }
+        case K::Bridge:
+          children.push_back(Instance("Maps/Pieces/BridgeTrigger", "Bridge",
+                                      Transform(g.At(std::max(0.f, at - 1.5f) + 0.5f, 0.f, 0.f), yaw)));
+          break;
+        case K::Barrier: {
+          Json barrier = Instance("Maps/Pieces/Barrier", "Barrier", Transform(g.At(at), yaw));
+          barrier["components"] =
+              Json::array({{{"type", "CylinderBarrier"}, {"duration", Round(item->period)}}});
+          children.push_back(std::move(barrier));
+          break;
+        }
+        case K::Speed:
+          children.push_back(Instance("Maps/Pieces/Speed" + std::to_string(item->speed),
+                                      "Speed" + std::to_string(item->speed),
+                                      Transform(g.At(at + 0.75f), yaw)));
+          break;
+        case K::CheckPoint:
+          flagPlaces.push_back({i, at});
+          break;
+      }
+    }
+    if (g.turnAfter != Turn::None)
+      children.push_back(Instance(g.turnAfter == Turn::Right ? "Maps/Pieces/TurnRight"
+                                                             : "Maps/Pieces/TurnLeft",
+                                  g.turnAfter == Turn::Right ? "TurnRight" : "TurnLeft",
+                                  Transform(g.At(g.triggerAt + 0.5f, 0.f, 0.f), yaw)));
+    track.push_back(std::move(leg));
+  }
+
+  // --- flags, under one parent in track order ---
+  for (size_t f = 0; f < flagPlaces.size(); ++f) {
+    const LegGeometry& g = legs[flagPlaces[f].leg];
+    flags.push_back(Instance("Maps/Pieces/Flag", "Flag" + std::to_string(f + 1),
+                             Transform(g.At(flagPlaces[f].at + 0.5f), YawOf(g.heading))));
+  }
+  if (flagPlaces.empty())
+    problem(0, "no checkpoint; every level has one to three");
+  if (flagPlaces.size() > 3)
+    problem(0, std::to_string(flagPlaces.size()) + " checkpoints; a level has one to three");
+
+  // --- finish, ladder, end ---
+  Json finish = Json::array();
+  if (!legs.empty()) {
+    const LegGeometry& g = legs.back();
+    const float yaw = YawOf(g.heading);
+    const float line = g.length;
+    finish.push_back(Instance("Maps/Pieces/FinishLine", "FinishLine",
+                              Transform(g.At(line + 0.5f), yaw)));
+    for (int k = 1; k <= kLadderSteps; ++k) {
+      const float s0 = line + kLadderStart + kStepDepth * static_cast<float>(k - 1);
+      const float height = static_cast<float>(k);
+      Json step = {{"name", "Step" + std::to_string(k)}, {"tag", "LadderCollider"},
+                   {"transform", Transform(g.At(s0 + kStepDepth * 0.5f, 0.f, 0.5f), yaw)}};
+      step["components"] = Json::array(
+          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({kRoadWidth, 1.f, kStepDepth - 0.1f})}},
+           {{"type", "LadderCollider"}, {"ladderNumber", k}}});
+      Json children = Json::array();
+      Json block = {{"name", "Block"}, {"tag", "Obstacle"}, {"layer", "Ground"},
+                    {"transform", Transform({0.f, height * 0.5f - 0.5f, 0.f}, 0.f,
+                                            {kRoadWidth, height, kStepDepth})}};
+      block["components"] = Json::array(
+          {{{"type", "BoxCollider"}, {"size", Vec({1.f, 1.f, 1.f})}},
+           {{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", "Track/Ladder" + std::to_string(k)}}});
+      children.push_back(std::move(block));
+      // "x" and the number on the step's face, over the step below it.
+      const std::string label = "x" + std::to_string(k);
+      const float charW = 0.38f, charH = 0.62f, gap = 0.18f;
+      const float total = static_cast<float>(label.size()) * charW + static_cast<float>(label.size() - 1) * gap;
+      float x = -total * 0.5f + charW * 0.5f;
+      Json digits = {{"name", "Label"}, {"children", Json::array()}};
+      for (size_t c = 0; c < label.size(); ++c) {
+        AddDigit(digits["children"], label[c], x, height - 1.f, charW, charH,
+                 -kStepDepth * 0.5f - 0.03f, "C" + std::to_string(c));
+        x += charW + gap;
+      }
+      children.push_back(std::move(digits));
+      step["children"] = std::move(children);
+      finish.push_back(std::move(step));
+    }
+    const float end = line + kLadderStart + kStepDepth * kLadderSteps + 1.f;
+    finish.push_back(Instance("Maps/Pieces/End", "End", Transform(g.At(end + 0.5f), yaw)));
+  }
+
+  // --- the path and the checkpoint marks ---
+  Json wayPoints = Json::array();
+  std::vector<int> marks;
+  glm::vec3 last(0.f, kRunnerHeight, 0.f);
+  float pathLength = 0.f;
+  std::vector<float> flagPath;
+  auto addPoint = [&](const glm::vec3& p) {
+    const glm::vec3 q = p + glm::vec3(0.f, kRunnerHeight, 0.f);
+    pathLength += glm::distance(last, q);
+    last = q;
+    wayPoints.push_back(Vec(q));
+    return static_cast<int>(wayPoints.size()) - 1;
+  };
+  {
+    size_t nextFlag = 0;
+    for (size_t i = 0; i < legs.size(); ++i) {
+      const LegGeometry& g = legs[i];
+      const float lead = TurnLead(g.speedAtEnd);
+      const float corner = g.length + kCornerHalf;
+      const float legEnd = g.turnAfter != Turn::None ? corner - lead : g.length;
+      while (nextFlag < flagPlaces.size() && flagPlaces[nextFlag].leg == i &&
+             flagPlaces[nextFlag].at < legEnd) {
+        marks.push_back(addPoint(g.At(flagPlaces[nextFlag].at)));
+        flagPath.push_back(pathLength);
+        ++nextFlag;
+      }
+      if (g.turnAfter != Turn::None) {
+        addPoint(g.At(corner - lead));
+        const LegGeometry& n = legs[i + 1];
+        // Out of the turn: `lead` along the new heading from the corner, which is the new
+        // straight's distance lead - 2.5.
+        addPoint(n.At(lead - kCornerHalf));
+      } else {
+        addPoint(g.At(g.length));
+      }
+    }
+  }
+
+  // --- scenery: islands, rocks and buoys out on the sea, hidden on weak devices ---
+  Json scenery = Json::array();
+  {
+    SceneryRandom random(static_cast<uint32_t>(level.seed));
+    std::vector<Rect> taken = footprints;
+    int count = 0;
+    for (size_t i = 0; i < legs.size(); ++i) {
+      const LegGeometry& g = legs[i];
+      for (float at = g.groundFrom + 6.f; at < g.groundTo; at += random.Range(9.f, 16.f)) {
+        const float side = random.Next() < 0.5f ? -1.f : 1.f;
+        const float lateral = side * random.Range(9.f, 26.f);
+        const glm::vec3 p = g.At(at, lateral);
+        const float kind = random.Next();
+        const float size = kind < 0.45f ? random.Range(2.2f, 4.f) : random.Range(0.8f, 1.6f);
+        const Rect r{p.x - size, p.z - size, p.x + size, p.z + size};
+        bool clear = true;
+        for (const Rect& t : taken) clear = clear && !r.Overlaps(t, 3.f);
+        if (!clear) continue;
+        taken.push_back(r);
+        const std::string name = "Prop" + std::to_string(++count);
+        const float turnYaw = random.Range(0.f, 360.f);
+        Json prop = {{"name", name}, {"tag", "Background"},
+                     {"transform", Transform({p.x, -1.2f, p.z}, std::round(turnYaw))},
+                     {"children", Json::array()}};
+        Json& parts = prop["children"];
+        if (kind < 0.45f) {  // a sandy island with one to three palms
+          parts.push_back(Visual("Sand", "Cylinder", "Track/Sand",
+                                 Transform({0.f, 0.2f, 0.f}, 0.f, {size * 2.f, 0.8f, size * 1.7f}), true));
+          const int palms = 1 + static_cast<int>(random.Next() * 3.f);
+          for (int p2 = 0; p2 < palms; ++p2) {
+            const float px = random.Range(-size * 0.5f, size * 0.5f);
+            const float pz = random.Range(-size * 0.4f, size * 0.4f);
+            const float h = random.Range(2.2f, 3.4f);
+            const std::string pn = "Palm" + std::to_string(p2 + 1);
+            parts.push_back(Visual(pn + "Trunk", "Cylinder", "Track/Trunk",
+                                   Transform({px, 0.6f + h * 0.5f, pz}, 0.f, {0.28f, h, 0.28f},
+                                             {random.Range(-8.f, 8.f), 0.f, random.Range(-8.f, 8.f)}),
+                                   true));
+            for (int l = 0; l < 4; ++l)
+              parts.push_back(Visual(pn + "Leaf" + std::to_string(l + 1), "Sphere", "Track/Leaf",
+                                     Transform({px, 0.6f + h, pz}, 45.f + 90.f * static_cast<float>(l),
+                                               {0.5f, 0.16f, 1.9f}, {14.f, 0.f, 0.f}),
+                                     true));
+          }
+        } else if (kind < 0.8f) {  // rocks
+          parts.push_back(Visual("Rock1", "Sphere", "Track/Rock",
+                                 Transform({0.f, 0.3f, 0.f}, 0.f, {size * 1.6f, size * 1.1f, size * 1.3f}), true));
+          parts.push_back(Visual("Rock2", "Sphere", "Track/Rock",
+                                 Transform({size * 0.8f, 0.1f, size * 0.3f}, 0.f,
+                                           {size * 0.9f, size * 0.7f, size * 0.8f}),
+                                 true));
+        } else {  // a buoy
+          parts.push_back(Visual("Float", "Cylinder", "Track/BuoyRed",
+                                 Transform({0.f, 0.9f, 0.f}, 0.f, {0.9f, 0.7f, 0.9f}), true));
+          parts.push_back(Visual("Band", "Cylinder", "Track/BuoyWhite",
+                                 Transform({0.f, 1.4f, 0.f}, 0.f, {0.7f, 0.3f, 0.7f}), true));
+          parts.push_back(Visual("Top", "Sphere", "Track/BuoyRed",
+                                 Transform({0.f, 1.75f, 0.f}, 0.f, {0.45f, 0.45f, 0.45f}), true));
+        }
+        scenery.push_back(std::move(prop));
+      }
+    }
+  }
+
+  // --- the sea under everything, and the sun ---
+  Rect bounds = footprints.empty() ? Rect{0, 0, 0, 0} : footprints.front();
+  for (const Rect& r : footprints)
+    bounds = {std::min(bounds.x0, r.x0), std::min(bounds.z0, r.z0), std::max(bounds.x1, r.x1),
+              std::max(bounds.z1, r.z1)};
+  const glm::vec3 seaCentre((bounds.x0 + bounds.x1) * 0.5f, -1.2f, (bounds.z0 + bounds.z1) * 0.5f);
+  const glm::vec3 seaSize(std::ceil(bounds.x1 - bounds.x0) + 400.f, 1.f,
+                          std::ceil(bounds.z1 - bounds.z0) + 400.f);
+  Json sun = {{"name", "Sun"}, {"transform", Transform(glm::vec3(0.f), 0.f, glm::vec3(1.f), {50.f, -30.f, 0.f})},
+              {"components", Json::array({{{"type", "Light"}, {"intensity", 1.05}}})}};
+  Json environment = {{"name", "Environment"},
+                      {"children", Json::array({sun, Visual("Sea", "Plane", "Track/Sea",
+                                                            Transform(seaCentre, 0.f, seaSize))})}};
+
+  // --- assembled: the runner, the path, the road, flags, items, finish, scenery ---
+  Json map = Json::object();
+  map["name"] = mapName;
+  Json markJson = Json::array();
+  for (int m : marks) markJson.push_back(m);
+  map["components"] = Json::array(
+      {{{"type", "MapManager"}, {"trackPath", "Path:TweenPath"}, {"CheckPointMark", markJson}}});
+  Json children = Json::array();
+  children.push_back({{"name", "Path"},
+                      {"transform", Transform({0.f, kRunnerHeight, 0.f})},
+                      {"components", Json::array({{{"type", "TweenPath"}, {"wayPoints", wayPoints}}})}});
+  children.push_back(std::move(environment));
+  children.push_back({{"name", "Road"}, {"children", std::move(road)}});
+  children.push_back({{"name", "Flags"}, {"children", std::move(flags)}});
+  children.push_back({{"name", "Track"}, {"children", std::move(track)}});
+  children.push_back({{"name", "Finish"}, {"children", std::move(finish)}});
+  children.push_back({{"name", "Scenery"}, {"children", std::move(scenery)}});
+  children.push_back(Instance("Player/Runner", "Runner", Transform({0.f, kRunnerHeight, 0.f})));
+  map["children"] = std::move(children);
+
+  if (layout != nullptr) {
+    layout->legs.clear();
+    for (const LegGeometry& g : legs)
+      layout->legs.push_back({g.heading, g.start.x, g.start.z, g.length, g.speedAtEnd, g.triggerAt});
+    layout->flagPathDistance = flagPath;
+    layout->pathLength = pathLength;
+    layout->checkPoints = static_cast<int>(flagPlaces.size());
+  }
+  return map;
+}
+
+}  // namespace stackrunner::tools

@@ -1,0 +1,54 @@
+#pragma once
+/// PlaytestBot: plays levels headless like a player who watches the road. Every frame it
+/// looks at what lies ahead on the current straight (cubes, walls and their heights per
+/// lane, lava, coins, gems, magnets, rotating barriers) as the scene holds it, plans a lane
+/// for each thing it will meet so that it picks up cubes, passes walls only where its stack
+/// is high enough and keeps enough cubes for the lava to come, and steers the joystick axis
+/// towards the planned lane. When no plan survives it presses the add-cube button, or fires a
+/// ball at the wall that would reach its body; it closes the tutorials by pressing the
+/// button they teach. The careless variant only nudges the joystick once to start and then
+/// runs straight on.
+
+#include <string>
+#include <vector>
+
+namespace stackrunner::tools {
+
+/// How the bot plays.
+struct BotOptions {
+  bool straight = false;     ///< the careless bot: never steers
+  bool useButtons = true;    ///< may press add-cube and shoot when the plan needs them
+  float dt = 1.f / 60.f;     ///< frame time, seconds
+  float maxSeconds = 240.f;  ///< game seconds before a run counts as stuck
+  bool verbose = false;      ///< prints what it sees and does
+  bool trace = false;        ///< prints the runner's state every frame
+  std::string contentRoot;   ///< empty: the build's content folder
+};
+
+/// How one level went.
+struct LevelResult {
+  int level = 0;
+  /// "won", "lost", "revival" (failed after a checkpoint: the revival was offered), "stuck"
+  /// (no end in maxSeconds) or "no map".
+  std::string outcome;
+  bool won = false;
+  int cubesAtFinish = -1;  ///< stack size when the finish line was crossed (-1: not reached)
+  int multiplier = 0;      ///< Xnumber at the end
+  int coins = 0;           ///< coins of the run
+  int gems = 0;
+  float seconds = 0.f;     ///< game time from the first input to the end
+  float distance = 0.f;    ///< run distance at the end
+  int cubesAdded = 0;      ///< add-cube presses
+  int ballsShot = 0;       ///< shoot presses
+  std::string note;        ///< for a loss: what the run ended on
+};
+
+/// Plays map `level` from a fresh launch whose saves are those of a player who has reached
+/// it (first-launch values, "CurrentLevel" and "CurrentLevelUI" = level, the tutorials of
+/// earlier levels done).
+LevelResult PlayLevel(int level, const BotOptions& options);
+
+/// The numbers of the maps under a content root (Resources/Maps/MapN.json), ascending.
+std::vector<int> ShippedLevels(const std::string& contentRoot);
+
+}  // namespace stackrunner::tools

@@ -1,0 +1,493 @@
+// ScenarioRunner: the script is checked whole before anything runs, so a mistake is reported
+// with its JSON pointer and no half-played trace. Steps then run as a small state machine:
+// each Advance() plays exactly one engine frame, applying on the way every step that takes
+// no frame (axis, video outcome, network, snapshot). A press is a pointer down at the
+// widget's screen point for one frame, then up for one frame; a drag is down, N frames of
+// moves along the line, then up.
+
+#include "app/cli/ScenarioRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GamePlayController.h"
+#include "game/runner/PlayerMoverment.h"
+#include "game/services/MemoryAnalyticsSink.h"
+
+namespace stackrunner::tools {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const char* LevelName(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Info:
+      return "info";
+    case engine::LogLevel::Warning:
+      return "warning";
+    case engine::LogLevel::Error:
+      return "error";
+  }
+  return "?";
+}
+
+bool ParseOutcome(const Json& v, ScriptedRewardedVideo::Outcome& outcome, int& frames,
+                  std::string& error) {
+  std::string name;
+  frames = 1;
+  if (v.is_string()) {
+    name = v.get<std::string>();
+  } else if (v.is_object() && v.contains("outcome") && v["outcome"].is_string()) {
+    name = v["outcome"].get<std::string>();
+    if (v.contains("frames")) {
+      if (!v["frames"].is_number_integer() || v["frames"].get<int>() < 1) {
+        error = "frames: expected a whole number of at least 1";
+        return false;
+      }
+      frames = v["frames"].get<int>();
+    }
+  } else {
+    error = "expected \"earned\", \"closedEarly\", \"unavailable\" or \"rewardAfterClose\" "
+            "(or {\"outcome\": ..., \"frames\": N})";
+    return false;
+  }
+  using O = ScriptedRewardedVideo::Outcome;
+  if (name == "earned") {
+    outcome = O::Grant;
+  } else if (name == "closedEarly") {
+    outcome = O::CloseEarly;
+  } else if (name == "unavailable") {
+    outcome = O::Unavailable;
+  } else if (name == "rewardAfterClose") {
+    outcome = O::RewardAfterClose;
+  } else {
+    error = "unknown video outcome \"" + name +
+            "\"; expected earned, closedEarly, unavailable or rewardAfterClose";
+    return false;
+  }
+  return true;
+}
+
+bool ParsePoint(const Json& v, glm::vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>()};
+  return true;
+}
+
+// Checks one step; returns "" when it is good.
+std::string CheckStep(const Json& s) {
+  if (!s.is_object() || s.empty()) return "a step is an object like {\"frames\": 60}";
+  static const char* kActions[] = {"frames", "axis", "press", "drag", "until",
+                                   "video", "network", "snapshot"};
+  std::string action;
+  for (const char* a : kActions)
+    if (s.contains(a)) {
+      if (!action.empty()) return "one action per step; this one has " + action + " and " + a;
+      action = a;
+    }
+  if (action.empty())
+    return "no action; a step has one of frames, axis, press, drag, until, video, network, "
+           "snapshot";
+  for (auto it = s.begin(); it != s.end(); ++it) {
+    const std::string& k = it.key();
+    const bool allowed = k == action || (action == "frames" && k == "dt") ||
+                         (action == "until" && k == "maxFrames") || k == "note";
+    if (!allowed) return "unknown key \"" + k + "\" for a " + action + " step";
+  }
+  const Json& v = s[action];
+  if (action == "frames") {
+    if (!v.is_number_integer() || v.get<long>() < 0) return "frames: expected a whole number >= 0";
+    if (s.contains("dt") && (!s["dt"].is_number() || !(s["dt"].get<float>() > 0.f)))
+      return "dt: expected seconds above 0";
+  } else if (action == "axis") {
+    if (!v.is_number() || std::abs(v.get<float>()) > 1.f) return "axis: expected -1 .. 1";
+  } else if (action == "press") {
+    if (!v.is_string() || v.get<std::string>().empty())
+      return "press: expected a scene path like \"Canvas/UIPlay/BtnAddCube\"";
+  } else if (action == "drag") {
+    glm::vec2 p;
+    if (!v.is_object() || !v.contains("from") || !v.contains("to") || !ParsePoint(v["from"], p) ||
+        !ParsePoint(v["to"], p))
+      return "drag: expected {\"from\": [x, y], \"to\": [x, y], \"frames\": N} in screen pixels";
+    if (v.contains("frames") && (!v["frames"].is_number_integer() || v["frames"].get<int>() < 1))
+      return "drag: frames must be a whole number >= 1";
+  } else if (action == "until") {
+    if (!v.is_string()) return "until: expected the name of a bus event, like \"Win\"";
+    if (s.contains("maxFrames") && (!s["maxFrames"].is_number_integer() || s["maxFrames"].get<long>() < 1))
+      return "maxFrames: expected a whole number >= 1";
+  } else if (action == "video") {
+    ScriptedRewardedVideo::Outcome o;
+    int frames = 1;
+    std::string error;
+    if (!ParseOutcome(v, o, frames, error)) return "video: " + error;
+  } else if (action == "network") {
+    if (!v.is_boolean()) return "network: expected true or false";
+  } else if (action == "snapshot") {
+    if (!v.is_string()) return "snapshot: expected a label";
+  }
+  return "";
+}
+
+Json Vec3(const glm::vec3& v) {
+  auto r = [](float f) { return std::round(f * 1000.f) / 1000.f; };
+  return Json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+}  // namespace
+
+std::unique_ptr<ScenarioRunner> ScenarioRunner::FromFile(const std::string& path,
+                                                         std::string& error, bool echoLog) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json script;
+  try {
+    script = Json::parse(text.str(), nullptr, true, true);  // comments allowed
+  } catch (const Json::exception& e) {
+    error = path + ": not valid JSON: " + e.what();
+    return nullptr;
+  }
+  auto runner = FromJson(script, path, error, echoLog);
+  if (runner == nullptr) error = path + ": " + error;
+  return runner;
+}
+
+std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
+                                                         const std::string& name,
+                                                         std::string& error, bool echoLog) {
+  if (!script.is_object()) {
+    error = "a script is an object with \"steps\"";
+    return nullptr;
+  }
+  HeadlessOptions options;
+  options.logToStderr = echoLog;
+  std::string scene = "Loading";
+  std::unique_ptr<ScenarioRunner> runner(new ScenarioRunner());
+  runner->name_ = name;
+  for (auto it = script.begin(); it != script.end(); ++it) {
+    const std::string& k = it.key();
+    const Json& v = it.value();
+    auto fail = [&](const std::string& what) {
+      error = "/" + k + ": " + what;
+      return nullptr;
+    };
+    if (k == "saves") {
+      if (!v.is_object()) return fail("expected an object of saved keys");
+      for (auto s = v.begin(); s != v.end(); ++s) {
+        const Json& value = s.value();
+        const bool ok = value.is_number() || value.is_string() ||
+                        (value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& e) {
+                           return e.is_number_integer();
+                         }));
+        if (!ok) return fail(s.key() + ": expected a number, a text or a list of whole numbers");
+        options.saves[s.key()] = value;
+      }
+    } else if (k == "device") {
+      if (v == "capable") {
+        options.device = engine::DeviceInfo{2400, 2048, 6144};
+      } else if (v == "weak") {
+        options.device = engine::DeviceInfo{1400, 256, 2048};
+      } else if (v.is_object()) {
+        engine::DeviceInfo d;
+        for (auto f = v.begin(); f != v.end(); ++f) {
+          if (!f.value().is_number_integer()) return fail(f.key() + ": expected a whole number");
+          if (f.key() == "processorFrequencyMHz")
+            d.processorFrequencyMHz = f.value().get<int>();
+          else if (f.key() == "graphicsMemoryMB")
+            d.graphicsMemoryMB = f.value().get<int>();
+          else if (f.key() == "systemMemoryMB")
+            d.systemMemoryMB = f.value().get<int>();
+          else
+            return fail("unknown field \"" + f.key() +
+                        "\"; expected processorFrequencyMHz, graphicsMemoryMB, systemMemoryMB");
+        }
+        options.device = d;
+      } else {
+        return fail("expected \"capable\", \"weak\" or {processorFrequencyMHz, graphicsMemoryMB, "
+                    "systemMemoryMB}");
+      }
+    } else if (k == "network") {
+      if (!v.is_boolean()) return fail("expected true or false");
+      options.network = v.get<bool>();
+    } else if (k == "seed") {
+      if (!v.is_number_unsigned()) return fail("expected a whole number >= 0");
+      options.seed = v.get<uint32_t>();
+    } else if (k == "rewardedVideo") {
+      std::string why;
+      if (!ParseOutcome(v, options.video, options.videoFrames, why)) return fail(why);
+    } else if (k == "scene") {
+      if (!v.is_string()) return fail("expected a scene name");
+      scene = v.get<std::string>();
+    } else if (k == "dt") {
+      if (!v.is_number() || !(v.get<float>() > 0.f) || v.get<float>() > 0.1f)
+        return fail("expected a frame time in (0, 0.1] seconds");
+      runner->dt_ = v.get<float>();
+    } else if (k == "content") {
+      if (!v.is_string()) return fail("expected a content folder");
+      options.contentRoot = v.get<std::string>();
+    } else if (k == "watch") {
+      if (!v.is_array()) return fail("expected a list of scene paths");
+      for (const Json& p : v) {
+        if (!p.is_string()) return fail("expected a list of scene paths");
+        runner->watch_.push_back(p.get<std::string>());
+      }
+    } else if (k == "steps") {
+      if (!v.is_array()) return fail("expected a list of steps");
+      for (size_t i = 0; i < v.size(); ++i) {
+        const std::string why = CheckStep(v[i]);
+        if (!why.empty()) {
+          error = "/steps/" + std::to_string(i) + ": " + why;
+          return nullptr;
+        }
+        runner->steps_.push_back(v[i]);
+      }
+    } else if (k == "note" || k == "about") {
+      // free text for the reader
+    } else {
+      return fail("unknown key; a script has saves, device, network, seed, rewardedVideo, scene, "
+                  "dt, content, watch and steps");
+    }
+  }
+  runner->game_ = std::make_unique<HeadlessGame>(options);
+  ScenarioRunner* self = runner.get();
+  runner->game_->WatchBus([self](long frame, float time, int, const char* event, const Json& param) {
+    Json e = {{"frame", frame}, {"time", std::round(time * 10000.f) / 10000.f}, {"event", event}};
+    if (!param.is_null()) e["param"] = param;
+    self->events_.push_back(std::move(e));
+    if (!self->awaiting_.empty() && self->awaiting_ == event) self->awaited_ = true;
+  });
+  runner->game_->Engine().Scenes().LoadScene(scene);
+  return runner;
+}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+void ScenarioRunner::Problem(const std::string& message) {
+  problems_.push_back({{"step", step_}, {"frame", game_->Frame()}, {"problem", message}});
+}
+
+void ScenarioRunner::Frame(float dt) {
+  game_->Step(dt);
+  TakeServiceEvents();
+}
+
+void ScenarioRunner::TakeServiceEvents() {
+  auto take = [this](const MemoryAnalyticsSink& sink, size_t& seen, Json& out) {
+    const auto& all = sink.Events();
+    for (; seen < all.size(); ++seen) {
+      const AnalyticsEvent& a = all[seen];
+      Json params = Json::object();
+      for (const AnalyticsParameter& p : a.parameters) {
+        if (const double* d = std::get_if<double>(&p.value))
+          params[p.name] = *d;
+        else
+          params[p.name] = std::get<std::string>(p.value);
+      }
+      Json e = {{"frame", game_->Frame()}, {"event", a.name}, {"params", params}};
+      if (a.valueToSum) e["valueToSum"] = *a.valueToSum;
+      out.push_back(std::move(e));
+    }
+  };
+  take(game_->Analytics(), analyticsSeen_, analytics_);
+  take(game_->Social(), socialSeen_, social_);
+}
+
+void ScenarioRunner::StartStep() {
+  const Json& s = steps_[step_];
+  stepFrames_ = 0;
+  awaited_ = false;
+  awaiting_.clear();
+  if (s.contains("axis")) {
+    const float a = s["axis"].get<float>();
+    if (a == 0.f)
+      engine::Input::ClearAxisOverride("Horizontal");
+    else
+      engine::Input::SetAxisOverride("Horizontal", a);
+  } else if (s.contains("video")) {
+    ScriptedRewardedVideo::Outcome o;
+    int frames = 1;
+    std::string error;
+    if (ParseOutcome(s["video"], o, frames, error)) game_->Video().SetOutcome(o, frames);
+  } else if (s.contains("network")) {
+    engine::Platform::SetNetworkReachable(s["network"].get<bool>());
+  } else if (s.contains("snapshot")) {
+    Json snap = Snapshot();
+    snap["label"] = s["snapshot"];
+    snapshots_.push_back(std::move(snap));
+  } else if (s.contains("until")) {
+    awaiting_ = s["until"].get<std::string>();
+  }
+}
+
+void ScenarioRunner::Advance() {
+  while (!Done()) {
+    const Json& s = steps_[step_];
+    if (!stepStarted_) {
+      StartStep();
+      stepStarted_ = true;
+    }
+    auto next = [this] {
+      ++step_;
+      stepStarted_ = false;
+    };
+    if (s.contains("axis") || s.contains("video") || s.contains("network") ||
+        s.contains("snapshot")) {
+      next();
+      continue;
+    }
+    if (s.contains("frames")) {
+      const long n = s["frames"].get<long>();
+      if (stepFrames_ >= n) {
+        next();
+        continue;
+      }
+      Frame(s.contains("dt") ? s["dt"].get<float>() : dt_);
+      if (++stepFrames_ >= n) next();
+      return;
+    }
+    if (s.contains("press")) {
+      const std::string path = s["press"].get<std::string>();
+      engine::GameObject* widget = game_->FindByPath(path);
+      std::optional<glm::vec2> at;
+      if (widget != nullptr) at = game_->ScreenPointOf(*widget);
+      if (!at) {
+        Problem("press: " + (widget == nullptr ? "no object at \"" + path + "\""
+                                                : "\"" + path + "\" has no RectTransform"));
+        next();
+        continue;
+      }
+      if (stepFrames_ == 0) {
+        engine::Input::PointerDown(0, *at);
+      } else {
+        engine::Input::PointerUp(0, *at);
+      }
+      Frame(dt_);
+      if (++stepFrames_ >= 2) next();
+      return;
+    }
+    if (s.contains("drag")) {
+      const Json& d = s["drag"];
+      glm::vec2 from, to;
+      ParsePoint(d["from"], from);
+      ParsePoint(d["to"], to);
+      const long n = d.contains("frames") ? d["frames"].get<long>() : 10;
+      if (stepFrames_ == 0) {
+        engine::Input::PointerDown(0, from);
+      } else if (stepFrames_ <= n) {
+        const float t = static_cast<float>(stepFrames_) / static_cast<float>(n);
+        engine::Input::PointerMove(0, from + (to - from) * t);
+      } else {
+        engine::Input::PointerUp(0, to);
+      }
+      Frame(dt_);
+      if (++stepFrames_ > n + 1) next();
+      return;
+    }
+    if (s.contains("until")) {
+      const long max = s.contains("maxFrames") ? s["maxFrames"].get<long>() : 36000;
+      Frame(dt_);
+      ++stepFrames_;
+      if (awaited_) {
+        next();
+      } else if (stepFrames_ >= max) {
+        Problem("until " + awaiting_ + ": not posted within " + std::to_string(max) + " frames");
+        next();
+      }
+      return;
+    }
+    next();  // checked at load: not reached
+  }
+}
+
+void ScenarioRunner::Run() {
+  while (!Done()) Advance();
+}
+
+Json ScenarioRunner::Widgets() const {
+  Json out = Json::object();
+  for (const std::string& path : watch_) {
+    Json w = Json::object();
+    engine::GameObject* go = game_->FindByPath(path);
+    w["found"] = go != nullptr;
+    if (go != nullptr) {
+      w["active"] = go->ActiveInHierarchy();
+      if (const auto* text = go->GetComponent<engine::Text>()) w["text"] = text->text;
+      if (const auto* image = go->GetComponent<engine::Image>();
+          image != nullptr && image->fillMethod != engine::FillMethod::None)
+        w["fill"] = std::round(image->fillAmount * 1000.f) / 1000.f;
+      if (const auto* button = go->GetComponent<engine::Button>())
+        w["interactable"] = button->interactable;
+    }
+    out[path] = std::move(w);
+  }
+  return out;
+}
+
+Json ScenarioRunner::Snapshot() const {
+  Json s = Json::object();
+  s["frame"] = game_->Frame();
+  s["time"] = std::round(game_->GameTime() * 10000.f) / 10000.f;
+  s["scene"] = game_->Engine().Scenes().ActiveSceneName();
+  s["timeScale"] = engine::Time::TimeScale();
+  s["widgets"] = Widgets();
+  if (const PlayerMoverment* r = game_->Runner()) {
+    s["runner"] = {{"position", Vec3(r->GetTransform()->Position())},
+                   {"run", r->run},
+                   {"cubes", r->cubeList.size()},
+                   {"sttRun", r->sttRun},
+                   {"turn", r->turn},
+                   {"forwardSpeed", r->forwardSpeed},
+                   {"finish", r->finish},
+                   {"distanceTravelled", std::round(r->distanceTravelled * 1000.f) / 1000.f}};
+  } else {
+    s["runner"] = nullptr;
+  }
+  if (const GamePlayController* c = game_->Controller()) {
+    s["controller"] = {{"Xnumber", c->Xnumber},
+                       {"coinsHasGot", c->coinsHasGot},
+                       {"currentCheckPoint", c->currentCheckPoint},
+                       {"currentLenght", std::round(c->currentLenght * 1000.f) / 1000.f},
+                       {"loadFromCheckPoint", c->loadFromCheckPoint},
+                       {"isShowRevival", c->isShowRevival},
+                       {"isFinished", c->isFinished},
+                       {"canAddCube", c->canAddCube}};
+  } else {
+    s["controller"] = nullptr;
+  }
+  return s;
+}
+
+Json ScenarioRunner::Trace() const {
+  Json t = Snapshot();
+  t["scenario"] = name_;
+  t["events"] = events_;
+  t["analytics"] = analytics_;
+  t["social"] = social_;
+  Json log = Json::array();
+  for (const KeptLog& l : game_->LogLines())
+    if (l.level != engine::LogLevel::Info)
+      log.push_back({{"frame", l.frame}, {"level", LevelName(l.level)}, {"message", l.message}});
+  t["log"] = std::move(log);
+  t["saves"] = game_->CommittedSaves();
+  t["snapshots"] = snapshots_;
+  t["problems"] = problems_;
+  return t;
+}
+
+}  // namespace stackrunner::tools
