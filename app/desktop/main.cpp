@@ -249,6 +249,8 @@ int main(int argc, char** argv) {
         last = now;
       }
       overlay.Update();
+      // The game picks a preset from the device's grade at boot; --quality overrides it.
+      if (options.quality >= 0) engine::Platform::SetQualityLevel(options.quality);
       renderer.Render(fbWidth, fbHeight, 0);
       ++frame;
       if (!options.capture.empty() && frame == options.frames)
