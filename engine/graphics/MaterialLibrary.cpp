@@ -104,7 +104,8 @@ int MaterialLibrary::LoadFile(const std::string& path) {
   }
   int added = 0;
   for (const auto& [name, fields] : doc["materials"].items()) {
-    const auto problem = [&](const char* field, const char* expected, const char* fallback) {
+    const auto problem = [&, &name = name](const char* field, const char* expected,
+                                           const char* fallback) {
       Log::Error("Material: [" + path + "] " + Pointer(name, field) + " expected " + expected +
                  ", using " + fallback);
     };

@@ -12,12 +12,14 @@
 #include <optional>
 #include <string>
 
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 #include "engine/prefs/WebStoragePrefsBackend.h"
 
 namespace {
 
+// NOTE: clang-format would split JavaScript's === apart; it is kept off these bodies.
+// clang-format off
 // Returns 1 with the item in *text (malloc'ed UTF-8), 0 when absent, -1 on an error with
 // the message in *text.
 EM_JS(int, StackRunnerStorageGet, (const char* key, char** text), {
@@ -29,7 +31,7 @@ EM_JS(int, StackRunnerStorageGet, (const char* key, char** text), {
   }
   try {
     var v = window.localStorage.getItem(UTF8ToString(key));
-    if (v == = null) return 0;
+    if (v === null) return 0;
     give(v);
     return 1;
   } catch (e) {
@@ -52,6 +54,7 @@ EM_JS(int, StackRunnerStorageSet, (const char* key, const char* value, char** er
     return -1;
   }
 });
+// clang-format on
 
 std::string Take(char* text) {
   std::string s = text != nullptr ? text : "";

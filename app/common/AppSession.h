@@ -1,0 +1,60 @@
+#pragma once
+/// AppSession: what a player with a screen (the desktop window, the browser page) sets up
+/// around the engine before its first frame and tears down after its last: the shipped
+/// settings and the platform's share of them, the game's content types, the save store over
+/// the backend the app chose, the outside services' stand-ins (the sponsor video with its
+/// overlay, the analytics and social outboxes), and the sound output when asked for.
+///
+/// The app keeps what differs: the window or canvas, its GL context and the renderer, its
+/// input, and the frame loop.
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+class PrefStore;
+class PrefsBackend;
+}  // namespace engine
+
+namespace stackrunner {
+class OverlayRewardedVideo;
+}
+
+class SponsorOverlay;
+
+class AppSession {
+ public:
+  struct Options {
+    std::unique_ptr<engine::PrefsBackend> prefs;  ///< where the saves live
+    std::filesystem::path outboxDir;  ///< the folder of the analytics and social outboxes
+    int quality = -1;                 ///< graphics preset index; -1: the game's own choice
+  };
+
+  /// Sets everything up in the current engine (one must exist, and outlive the session).
+  explicit AppSession(Options options);
+  /// Saves, as a phone app does when it is closed, and unhooks the store.
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  engine::PrefStore& Prefs() { return *prefs_; }
+  stackrunner::OverlayRewardedVideo& Video() { return *video_; }
+
+  /// Starts the sound output (OpenAL's default device). False when there is none and the
+  /// game runs muted. Once started, later calls do nothing and return true.
+  bool StartSound();
+  bool SoundStarted() const { return soundStarted_; }
+
+  /// Shows, hides and updates the sponsor overlay from the video service; once per frame.
+  void UpdateOverlay();
+
+  /// The application pause (focus lost, minimised, page hidden) that the advertising
+  /// wrapper hears.
+  static void NotifyPause(bool paused);
+
+ private:
+  std::unique_ptr<engine::PrefStore> prefs_;
+  std::shared_ptr<stackrunner::OverlayRewardedVideo> video_;
+  std::unique_ptr<SponsorOverlay> overlay_;
+  bool soundStarted_ = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+/// ScreenReport: what the player sees right now, as one line of JSON, for the browser test
+/// and for looking at a running game from the browser's console (Module.stackrunnerState()):
+///
+///   {"frame":812,"scene":"GamePlay","texts":["LEVEL 1","DRAG TO START",...],
+///    "buttons":[{"name":"BtnChooseCube","path":"Canvas/.../BtnChooseCube","x":72,"y":690,"width":110,"height":94},...],
+///    "sliders":[{"name":"SliderMusic","x":..,"y":..,"width":..,"height":..,"value":0.8}],
+///    "runner":{"x":0.0,"y":0.5,"z":12.3},"sponsor":{"visible":false,"seconds":0},
+///    "sound":true,"prefsOpen":true}
+///
+/// texts: the interface texts drawn this frame (in draw order, the invisible ones left out);
+/// buttons, sliders: the widgets a press would operate, with their rectangles in CSS pixels
+/// of the canvas (origin top-left); runner: the runner's world position, when there is one.
+
+#include <string>
+
+class WebInput;
+
+namespace stackrunner {
+class OverlayRewardedVideo;
+}
+
+/// The report of the current engine's frame; `input` maps game pixels to CSS pixels.
+std::string ScreenReport(const WebInput& input, const stackrunner::OverlayRewardedVideo& video,
+                         bool soundStarted, bool prefsOpen);

@@ -1,0 +1,237 @@
+// stackrunner (web): the game in a browser page, compiled with emscripten to WebAssembly and
+// drawn with WebGL2 on the page's <canvas id="canvas"> (app/web/index.html).
+//
+// Start-up: a WebGL2 context on the canvas, the shared app set-up (AppSession) with the
+// saves in the page's localStorage, the renderer, the Loading scene; then the browser runs
+// Frame once per display refresh (requestAnimationFrame). main returns at once and the
+// runtime stays alive.
+//
+// The frame: size the canvas's pixels to its CSS box times the device pixel ratio (capped,
+// since phones report up to 3 and the interface needs no more than 2), step the engine by
+// the real time since the last frame, draw, and tell the page once that the game has drawn
+// (it then drops its loading message). The page's script (app/web/page.js) forwards
+// pointer, key and visibility events through the stackrunner_* functions below; sound starts
+// on the first touch or click, as browsers only let a page play sound after one.
+//
+// A hidden page (another tab, the phone's home screen) is the application pause: the
+// advertising wrapper hears it, the game stands still, held fingers are lifted and the
+// saves are written, since a phone may end a hidden page without warning.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/common/AppSession.h"
+#include "app/web/ScreenReport.h"
+#include "app/web/WebInput.h"
+#include "engine/Engine.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/WebStoragePrefsBackend.h"
+#include "engine/ui/UiSystem.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+/// Most canvas pixels per CSS pixel.
+constexpr double kMaxPixelRatio = 2.0;
+/// Longest step of game time per frame, seconds: a page that stalled (a tab switch the
+/// browser did not report, a long garbage collection) does not jump the game ahead.
+constexpr float kLongestFrameSeconds = 0.25f;
+constexpr int kDisplayRate = 60;
+
+struct WebApp {
+  engine::Engine engine;
+  std::unique_ptr<AppSession> session;
+  engine::WebStoragePrefsBackend* prefsBackend = nullptr;  // owned by the session's store
+  render::Renderer renderer;
+  WebInput input;
+  double lastMs = 0;
+  bool hidden = false;
+  bool drewFirstFrame = false;
+  bool wakeLock = false;
+  int frameInterval = 1;  // display refreshes per game frame
+  int width = 0;
+  int height = 0;
+  std::string report;
+};
+
+WebApp* gApp = nullptr;
+
+// The page's script offers these; see page.js.
+// clang-format off
+EM_JS(void, PageFirstFrame, (), { if (window.stackrunnerPage) stackrunnerPage.firstFrame(); });
+EM_JS(void, PageFailed, (const char* why), {
+  if (window.stackrunnerPage) stackrunnerPage.failed(UTF8ToString(why));
+});
+EM_JS(void, PageReady, (), { if (window.stackrunnerPage) stackrunnerPage.ready(); });
+EM_JS(int, PageOpenUrl, (const char* url),
+      { return window.stackrunnerPage && stackrunnerPage.openUrl(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(void, PageWakeLock, (int on), {
+  if (window.stackrunnerPage) stackrunnerPage.setWakeLock(!!on);
+});
+// navigator.deviceMemory (GB, Chrome only; 0 elsewhere).
+EM_JS(double, PageDeviceMemoryGB, (), { return Number(navigator.deviceMemory) || 0; });
+// clang-format on
+
+// The device's memory as the browser reports it, unless the settings give the device.
+void ReadDeviceFromBrowser() {
+  if (engine::Settings::Has("deviceOverride")) return;
+  const double gigabytes = PageDeviceMemoryGB();
+  if (gigabytes <= 0) return;
+  engine::DeviceInfo device = engine::ReadDeviceInfoFromOS();  // the fallbacks, on the web
+  device.systemMemoryMB = static_cast<int>(std::lround(gigabytes * 1024));
+  engine::Platform::SetDeviceOverride(device);
+}
+
+void ApplyFrameRate(WebApp& app) {
+  const int fps = engine::Platform::TargetFrameRate();
+  const int interval =
+      fps > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<double>(kDisplayRate) / fps)))
+              : 1;
+  if (interval != app.frameInterval) {
+    app.frameInterval = interval;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+  }
+  if (engine::Platform::NeverSleep() != app.wakeLock) {
+    app.wakeLock = engine::Platform::NeverSleep();
+    PageWakeLock(app.wakeLock ? 1 : 0);
+  }
+}
+
+void Frame() {
+  WebApp& app = *gApp;
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  if (width != app.width || height != app.height) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    app.width = width;
+    app.height = height;
+  }
+  const render::Viewport game = render::Renderer::GameViewport(width, height);
+  engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
+  app.input.SetGameArea(game, width, height, cssWidth, cssHeight);
+
+  const double now = emscripten_get_now();
+  const float dt =
+      std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.f, kLongestFrameSeconds);
+  app.lastMs = now;
+  if (!app.hidden) app.engine.Step(dt);
+  app.session->UpdateOverlay();
+  app.renderer.Render(width, height, 0);
+  if (!app.drewFirstFrame) {
+    app.drewFirstFrame = true;
+    PageFirstFrame();
+  }
+  ApplyFrameRate(app);
+}
+
+bool OpenInNewTab(const std::string& url) {
+  return PageOpenUrl(url.c_str()) != 0;
+}
+
+}  // namespace
+
+// What the page's script calls (page.js). Nothing happens before the game is up.
+extern "C" {
+
+/// A pointer event: `phase` 0 down, 1 move, 2 up, 3 cancel; CSS pixels from the canvas's
+/// top-left corner.
+EMSCRIPTEN_KEEPALIVE void stackrunner_pointer(int phase, int pointerId, double x, double y) {
+  if (gApp != nullptr && phase >= 0 && phase <= 3)
+    gApp->input.Pointer(static_cast<WebInput::Phase>(phase), pointerId, x, y);
+}
+
+/// A key went down (1) or up (0); `code` is an engine::Key value.
+EMSCRIPTEN_KEEPALIVE void stackrunner_key(int down, int code) {
+  if (gApp != nullptr) gApp->input.Key(down != 0, code);
+}
+
+/// Characters typed, UTF-8.
+EMSCRIPTEN_KEEPALIVE void stackrunner_text(const char* utf8) {
+  if (gApp != nullptr) gApp->input.Text(utf8);
+}
+
+/// Starts the sound; called by the page from inside a touch or click handler, where the
+/// browser allows it. 1 when sound plays, 0 when the game runs muted.
+EMSCRIPTEN_KEEPALIVE int stackrunner_start_sound() {
+  return gApp != nullptr && gApp->session->StartSound() ? 1 : 0;
+}
+
+/// The page was hidden (1) or shown again (0).
+EMSCRIPTEN_KEEPALIVE void stackrunner_page_hidden(int hidden) {
+  if (gApp == nullptr || gApp->hidden == (hidden != 0)) return;
+  gApp->hidden = hidden != 0;
+  AppSession::NotifyPause(gApp->hidden);
+  if (gApp->hidden) {
+    gApp->input.ReleaseAll();
+    gApp->session->Prefs().Save();
+  }
+  gApp->lastMs = emscripten_get_now();  // no jump in time on the way back
+}
+
+/// Writes the saves now (the page is being left, or its graphics were lost).
+EMSCRIPTEN_KEEPALIVE void stackrunner_save() {
+  if (gApp != nullptr) gApp->session->Prefs().Save();
+}
+
+/// The ScreenReport of the last frame, JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* stackrunner_state() {
+  if (gApp == nullptr) return "null";
+  gApp->report = ScreenReport(gApp->input, gApp->session->Video(), gApp->session->SoundStarted(),
+                              gApp->prefsBackend->IsOpen());
+  return gApp->report.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = false;
+  attributes.depth = false;  // the renderer draws the world into its own buffers
+  attributes.stencil = false;
+  attributes.antialias = false;  // it multisamples those itself
+  attributes.failIfMajorPerformanceCaveat = false;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) {
+    PageFailed("This browser cannot run the game: it needs WebGL 2.");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(context);
+
+  gApp = new WebApp();  // lives as long as the page
+  auto backend = std::make_unique<engine::WebStoragePrefsBackend>(
+      engine::WebStoragePrefsBackend::LocalStorage());
+  gApp->prefsBackend = backend.get();
+  AppSession::Options options;
+  options.prefs = std::move(backend);
+  options.outboxDir = "/data";  // the page's memory file system: kept until the page closes
+  gApp->session = std::make_unique<AppSession>(std::move(options));
+  engine::Platform::SetURLOpener(OpenInNewTab);
+  ReadDeviceFromBrowser();
+
+  if (!gApp->renderer.Initialize()) {
+    PageFailed("The game could not start its graphics in this browser (WebGL 2).");
+    return 1;
+  }
+  gApp->engine.Scenes().LoadScene("Loading");
+  gApp->lastMs = emscripten_get_now();
+  emscripten_set_main_loop(Frame, 0, false);
+  PageReady();
+  return 0;
+}

@@ -1,0 +1,158 @@
+// The page around the game (index.html): the emscripten Module's settings, the loading
+// message, and the browser events the game needs, handed to the stackrunner_* functions of
+// app/web/main.cpp.
+//
+// - Pointer events (mouse, each finger, pen) on the canvas, by pointerId; the canvas
+//   captures a pointer once pressed, so a drag that leaves it keeps steering. Nothing
+//   scrolls, zooms or opens a menu while playing.
+// - Sound starts inside the first click or touch, as browsers only let a page start sound
+//   from one (for a finger that is its release).
+// - Arrow keys steer on a computer; Enter, Backspace, Escape, Space and typed characters go
+//   to the game too.
+// - A hidden page is the game's pause; leaving the page writes the saves.
+// - The store page opens in a new tab; when the browser blocks that, a link is shown.
+// - stackrunnerPage.state() gives what the game shows now (ScreenReport), for tests and for
+//   looking at a running game from the console; firstFrameMs the time from the start of
+//   the page's load to the game's first drawn frame, milliseconds.
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var message = document.getElementById('message');
+  var ready = false;
+  var soundStarted = false;
+  var wakeLock = null;
+
+  function showMessage(text, link) {
+    message.textContent = text;
+    if (link) {
+      message.appendChild(document.createElement('br'));
+      var a = document.createElement('a');
+      a.href = link;
+      a.target = '_blank';
+      a.rel = 'noopener';
+      a.textContent = 'Open the page';
+      a.addEventListener('click', function () { message.hidden = true; });
+      message.appendChild(a);
+    }
+    message.hidden = false;
+  }
+
+  var page = window.stackrunnerPage = {
+    firstFrameMs: null,
+    errors: [],
+    firstFrame: function () {
+      page.firstFrameMs = performance.now();
+      loading.hidden = true;
+    },
+    ready: function () { ready = true; },
+    failed: function (why) {
+      page.errors.push(why);
+      loading.hidden = true;
+      showMessage(why);
+    },
+    openUrl: function (url) {
+      var tab = window.open(url, '_blank');
+      if (tab) {
+        try { tab.opener = null; } catch (e) { /* another origin already */ }
+        return true;
+      }
+      showMessage('The browser blocked a new tab.', url);
+      return false;
+    },
+    setWakeLock: function (on) {
+      if (!('wakeLock' in navigator)) return;
+      if (on && !wakeLock) {
+        navigator.wakeLock.request('screen').then(function (lock) { wakeLock = lock; },
+                                                  function () {});
+      } else if (!on && wakeLock) {
+        wakeLock.release();
+        wakeLock = null;
+      }
+    },
+    state: function () {
+      if (!ready) return null;
+      return JSON.parse(Module.UTF8ToString(Module._stackrunner_state()));
+    },
+  };
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    // "Downloading data... (12345/67890)" while the content arrives.
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0)
+        loading.textContent = 'Loading… ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + '%';
+    },
+    onAbort: function (what) { page.failed('The game stopped (' + what + '). Reload the page.'); },
+  };
+
+  function startSound() {
+    if (!ready || soundStarted) return;
+    soundStarted = true;
+    Module._stackrunner_start_sound();
+  }
+
+  function send(phase, e) {
+    if (!ready) return;
+    var r = canvas.getBoundingClientRect();
+    Module._stackrunner_pointer(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
+  }
+
+  canvas.addEventListener('pointerdown', function (e) {
+    e.preventDefault();
+    canvas.focus({preventScroll: true});
+    if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+    send(0, e);
+    if (e.pointerType === 'mouse') startSound();
+  });
+  canvas.addEventListener('pointermove', function (e) {
+    e.preventDefault();
+    send(1, e);
+  });
+  canvas.addEventListener('pointerup', function (e) {
+    e.preventDefault();
+    send(2, e);
+    startSound();
+  });
+  canvas.addEventListener('pointercancel', function (e) { send(3, e); });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // Safari's own pinch and double-tap gestures, which touch-action alone does not stop.
+  ['touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, {passive: false});
+  });
+
+  // engine::Key values, in their order.
+  var keys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: 4, Backspace: 5,
+              Escape: 6, ' ': 7};
+  function key(down, e) {
+    if (!ready || e.ctrlKey || e.metaKey || e.altKey) return;
+    var code = keys[e.key];
+    if (code !== undefined) {
+      e.preventDefault();
+      if (!e.repeat || code === 5) Module._stackrunner_key(down ? 1 : 0, code);
+      if (down) startSound();
+    }
+    if (down && e.key.length === 1 && e.key !== ' ')
+      Module.ccall('stackrunner_text', null, ['string'], [e.key]);
+  }
+  window.addEventListener('keydown', function (e) { key(true, e); });
+  window.addEventListener('keyup', function (e) { key(false, e); });
+
+  document.addEventListener('visibilitychange', function () {
+    if (ready) Module._stackrunner_page_hidden(document.hidden ? 1 : 0);
+  });
+  window.addEventListener('pagehide', function () { if (ready) Module._stackrunner_save(); });
+
+  // Phones drop a hidden page's graphics at times; the saves are written and the page
+  // starts again when the browser gives them back.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    if (ready) Module._stackrunner_save();
+    showMessage('The graphics were lost; the game restarts when they are back.');
+  });
+  canvas.addEventListener('webglcontextrestored', function () { location.reload(); });
+})();
