@@ -196,6 +196,8 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Open(std::string& what) {
   std::string check;
   if ((rc = RunStatement(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") {
+    // SQLite's report may span lines; the log wants one line per problem.
+    for (size_t at; (at = check.find('\n')) != std::string::npos;) check.replace(at, 1, "; ");
     what = "integrity check failed: " + check;
     return OpenResult::Unreadable;
   }
