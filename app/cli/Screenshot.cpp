@@ -62,6 +62,66 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
+// Draws the frames to be measured and keeps their figures: the draw calls, the renderer's own
+// CPU time to build a frame, the driver's time to take it and to finish drawing it. The
+// first drawn frame compiles and uploads, so it is left out of the times.
+class FrameRecorder {
+ public:
+  FrameRecorder(render::Renderer& renderer, render::OffscreenContext& context, int quality)
+      : renderer_(renderer), context_(context), quality_(quality) {}
+
+  void Draw() {
+    // The game picks a preset from the device's grade at boot; --quality overrides it.
+    if (quality_ >= 0) engine::Platform::SetQualityLevel(quality_);
+    glFinish();  // nothing of the last frame left in the driver: each frame timed alone
+    const render::FrameStats& stats =
+        renderer_.Render(context_.Width(), context_.Height(), context_.Framebuffer());
+    const auto start = std::chrono::steady_clock::now();
+    glFinish();
+    const double finish =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (drawn_ > 0) {
+      buildSum_ += stats.buildMilliseconds;
+      buildMax_ = std::max(buildMax_, stats.buildMilliseconds);
+      submitSum_ += stats.submitMilliseconds;
+      finishSum_ += finish;
+      ++measured_;
+    }
+    callsMax_ = std::max(callsMax_, stats.drawCalls);
+    last_ = stats;
+    ++drawn_;
+  }
+
+  /// Writes the last frame to `out` and prints the figures after the line `what`.
+  bool Finish(const std::string& out, const std::string& what) const {
+    const bool saved =
+        render::WritePng(out, context_.Width(), context_.Height(), context_.ReadPixels());
+    const int n = std::max(measured_, 1);
+    std::printf("screenshot: %s, %dx%d, %s\n", out.c_str(), context_.Width(), context_.Height(),
+                what.c_str());
+    std::printf("renderer: %s; quality %d (world %dx%d, %d samples)\n",
+                context_.RendererName().c_str(), last_.qualityLevel, last_.sceneWidth,
+                last_.sceneHeight, last_.samples);
+    std::printf("draw calls per frame: %d (world %d, interface %d); at most %d over the last %d\n",
+                last_.drawCalls, last_.worldDrawCalls, last_.drawCalls - last_.worldDrawCalls,
+                callsMax_, drawn_);
+    std::printf("instances %d, triangles %d\n", last_.instances, last_.triangles);
+    std::printf("CPU time to build a frame: %.2f ms mean, %.2f ms max over %d frames\n",
+                buildSum_ / n, buildMax_, measured_);
+    std::printf("driver: %.2f ms to take a frame, %.2f ms more to finish drawing it (glFinish)\n",
+                submitSum_ / n, finishSum_ / n);
+    return saved;
+  }
+
+ private:
+  render::Renderer& renderer_;
+  render::OffscreenContext& context_;
+  int quality_;
+  render::FrameStats last_;
+  double buildSum_ = 0.0, buildMax_ = 0.0, submitSum_ = 0.0, finishSum_ = 0.0;
+  int drawn_ = 0, measured_ = 0, callsMax_ = 0;
+};
+
 // The frame a scenario script ends on (docs/SCENARIOS.md): the script is played once to
 // count its frames, then again, drawing its last kDrawnFrames (a seeded script replays the
 // same). The script's own set-up (saves, device, network, videos) replaces the one below.
@@ -94,20 +154,21 @@ int ScriptedScreenshot(const std::string& script, const std::string& out, int wi
     std::fprintf(stderr, "stackrunner-cli screenshot: the renderer could not start\n");
     return 1;
   }
+  // The script's pointer positions are pixels of its own screen width: keep that width and
+  // take the picture's proportions; the renderer scales the interface to the picture.
   const render::Viewport game = render::Renderer::GameViewport(width, height);
-  engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
-  render::FrameStats last;
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  const float screenWidth = ui->ScreenSize().x;
+  ui->SetScreenSize(glm::vec2(screenWidth, screenWidth * game.height / game.width));
+  FrameRecorder recorder(renderer, *context, quality);
   for (long f = 0; !runner->Done(); ++f) {
     runner->Advance();
-    if (f >= total - kDrawnFrames) last = renderer.Render(width, height, context->Framebuffer());
+    if (f >= total - kDrawnFrames) recorder.Draw();
   }
-  const bool saved = render::WritePng(out, width, height, context->ReadPixels());
-  std::printf("screenshot: %s, %dx%d, script '%s' after %ld frames; scene '%s'\n", out.c_str(),
-              width, height, script.c_str(), total,
-              runner->Game().Engine().Scenes().ActiveSceneName().c_str());
-  std::printf("draw calls per frame: %d (world %d); instances %d, triangles %d\n", last.drawCalls,
-              last.worldDrawCalls, last.instances, last.triangles);
-  return saved ? 0 : 1;
+  const std::string what = "script '" + script + "' after " + std::to_string(total) +
+                           " frames; scene '" + runner->Game().Engine().Scenes().ActiveSceneName() +
+                           "'";
+  return recorder.Finish(out, what) ? 0 : 1;
 }
 
 }  // namespace
@@ -194,46 +255,15 @@ int RunScreenshot(int argc, char** argv) {
   engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
 
   engine.Scenes().LoadScene(scene);
-  double buildSum = 0.0, buildMax = 0.0, submitSum = 0.0, finishSum = 0.0;
-  int drawn = 0, callsMax = 0;
-  render::FrameStats last;
+  FrameRecorder recorder(renderer, *context, quality);
   for (long f = 0; f < frames; ++f) {
     engine.Step(static_cast<float>(dt));
-    if (f < frames - kDrawnFrames) continue;
-    // The game picks a preset from the device's grade at boot; --quality overrides it.
-    if (quality >= 0) engine::Platform::SetQualityLevel(quality);
-    glFinish();  // nothing of the last frame left in the driver: each frame timed alone
-    const render::FrameStats& stats = renderer.Render(width, height, context->Framebuffer());
-    const auto start = std::chrono::steady_clock::now();
-    glFinish();
-    finishSum +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // The first drawn frame compiles and uploads; it does not stand for a frame of play.
-    if (drawn > 0 || frames == 1) {
-      buildSum += stats.buildMilliseconds;
-      buildMax = std::max(buildMax, stats.buildMilliseconds);
-      submitSum += stats.submitMilliseconds;
-    }
-    callsMax = std::max(callsMax, stats.drawCalls);
-    last = stats;
-    ++drawn;
+    if (f >= frames - kDrawnFrames) recorder.Draw();
   }
-  const int measured = std::max(drawn - 1, 1);
-  const bool saved = render::WritePng(out, width, height, context->ReadPixels());
-
-  std::printf("screenshot: %s, %dx%d, scene '%s' after %ld frames of %.4f s\n", out.c_str(), width,
-              height, engine.Scenes().ActiveSceneName().c_str(), frames, dt);
-  std::printf("renderer: %s; quality %d (world %dx%d, %d samples)\n",
-              context->RendererName().c_str(), last.qualityLevel, last.sceneWidth, last.sceneHeight,
-              last.samples);
-  std::printf("draw calls per frame: %d (world %d, interface %d); at most %d over the last %d\n",
-              last.drawCalls, last.worldDrawCalls, last.drawCalls - last.worldDrawCalls, callsMax,
-              drawn);
-  std::printf("instances %d, triangles %d\n", last.instances, last.triangles);
-  std::printf("CPU time to build a frame: %.2f ms mean, %.2f ms max over %d frames\n",
-              buildSum / measured, buildMax, measured);
-  std::printf("driver: %.2f ms to take a frame, %.2f ms more to finish drawing it (glFinish)\n",
-              submitSum / measured, finishSum / std::max(drawn, 1));
+  char what[256];
+  std::snprintf(what, sizeof(what), "scene '%s' after %ld frames of %.4f s",
+                engine.Scenes().ActiveSceneName().c_str(), frames, dt);
+  const bool saved = recorder.Finish(out, what);
   engine::PrefStore::SetCurrent(nullptr);
   return saved ? 0 : 1;
 }
