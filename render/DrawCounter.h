@@ -11,6 +11,7 @@ struct DrawCounter {
   int drawCalls = 0;             ///< glDraw* calls
   int instances = 0;             ///< mesh instances, particles and blob shadows drawn
   int triangles = 0;             ///< triangles submitted (instances times their triangles)
+  int meshes = 0;                ///< enabled mesh renderers looked at (before culling)
   double buildMilliseconds = 0;  ///< the renderer's own CPU work, milliseconds
 
   void Reset() { *this = DrawCounter{}; }

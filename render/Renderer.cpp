@@ -122,6 +122,7 @@ const FrameStats& Renderer::Render(int width, int height, unsigned framebuffer) 
   stats.drawCalls = counter.drawCalls;
   stats.instances = counter.instances;
   stats.triangles = counter.triangles;
+  stats.meshes = counter.meshes;
   const double wall =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   stats.buildMilliseconds = counter.buildMilliseconds;

@@ -27,6 +27,7 @@ struct FrameStats {
   int worldDrawCalls = 0;  ///< of which the world
   int instances = 0;       ///< meshes, particles and shadows drawn
   int triangles = 0;       ///< triangles submitted
+  int meshes = 0;          ///< enabled mesh renderers in the scene (before culling)
   /// CPU time of the renderer's own work to build the frame — walking the scene and the
   /// interface, sorting, laying out text, filling vertex data — milliseconds
   double buildMilliseconds = 0;

@@ -336,6 +336,8 @@ void SceneRenderer::Draw(const engine::Camera& camera, float aspect, const Quali
     // timed apart from the driver's.
     BuildTimer timer(counter);
     Collect(viewProjection_, view, quality);
+    if (engine::GraphicsSystem* g = engine::GraphicsSystem::Current())
+      counter.meshes += static_cast<int>(g->MeshRenderers().size());
     PlaceBlobs();
     // Opaque instances by kind and texture, then transparent ones far to near, in one
     // upload.

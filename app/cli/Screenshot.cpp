@@ -105,7 +105,8 @@ class FrameRecorder {
     std::printf("draw calls per frame: %d (world %d, interface %d); at most %d over the last %d\n",
                 last_.drawCalls, last_.worldDrawCalls, last_.drawCalls - last_.worldDrawCalls,
                 callsMax_, drawn_);
-    std::printf("instances %d, triangles %d\n", last_.instances, last_.triangles);
+    std::printf("instances %d (of %d meshes in the scene), triangles %d\n", last_.instances,
+                last_.meshes, last_.triangles);
     std::printf("CPU time to build a frame: %.2f ms mean, %.2f ms max over %d frames\n",
                 buildSum_ / n, buildMax_, measured_);
     std::printf("driver: %.2f ms to take a frame, %.2f ms more to finish drawing it (glFinish)\n",
