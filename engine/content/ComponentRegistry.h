@@ -86,7 +86,7 @@ ComponentType* ComponentRegistry::Begin(std::string& name, bool& isNew) {
   assert(Find(name) == nullptr && "another type is already registered under this name");
   isNew = true;
   return Add(std::make_unique<ComponentType>(std::move(name), typeid(T),
-                                             [] { return std::make_unique<T>(); }));
+                                             [] { return MakeComponent<T>(); }));
 }
 
 template <class T>

@@ -4,7 +4,10 @@
 /// Update), Update, LateUpdate, OnDestroy and the trigger hooks of the physics.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/ComponentRole.h"
 #include "engine/core/Object.h"
@@ -16,6 +19,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+
+/// Per-frame hooks a component type may override, as bits: the world runs Update and
+/// LateUpdate only over components whose type may override them (MakeComponent finds out
+/// at compile time; a component made any other way keeps both, so nothing is ever missed).
+enum class FrameHook : uint8_t { None = 0, Update = 1, LateUpdate = 2, All = 3 };
 
 class Component : public Object {
  public:
@@ -81,7 +89,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
-  uint8_t roles_ = 0;           // ComponentRole bits
+  uint8_t frameHooks_ = static_cast<uint8_t>(FrameHook::All);  // FrameHook bits
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
+  uint8_t roles_ = 0;  // ComponentRole bits
 };
 
 }  // namespace engine
@@ -89,6 +100,36 @@ class Component : public Object {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+/// The FrameHook bits of type T: a hook counts unless T's is Component's own (an override
+/// that cannot be seen from here, such as a private one, counts too).
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+      hooks |= static_cast<uint8_t>(FrameHook::Update);
+  } else {
+    hooks |= static_cast<uint8_t>(FrameHook::Update);
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+      hooks |= static_cast<uint8_t>(FrameHook::LateUpdate);
+  } else {
+    hooks |= static_cast<uint8_t>(FrameHook::LateUpdate);
+  }
+  return hooks;
+}
+
+/// A new component of type T that knows which per-frame hooks its type has; AddComponent
+/// and the content registry make components this way.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->frameHooks_ = FrameHooksOf<T>();
+  return c;
+}
+
 template <class T>
 bool HasRoleOf(const Component* c) {
   return c->HasRole(T::kRole);

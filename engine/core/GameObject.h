@@ -19,6 +19,9 @@ class World;
 /// Whether `c` carries T's role bit (defined in Component.h).
 template <class T>
 bool HasRoleOf(const Component* c);
+/// A new component that knows its type's per-frame hooks (defined in Component.h).
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class GameObject : public Object {
  public:
@@ -51,7 +54,7 @@ class GameObject : public Object {
   /// Adds a component; its Awake and OnEnable run at once when the object is active.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> c = MakeComponent<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;

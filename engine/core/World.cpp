@@ -24,6 +24,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   t->SetName(raw->Name());
   raw->components_.push_back(std::move(transform));
   components_.push_back(t);
+  t->frameHooks_ = static_cast<uint8_t>(FrameHook::None);
   t->awoken_ = true;
   t->started_ = true;
   t->enabledCalled_ = true;
@@ -34,6 +35,9 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 
 void World::OnComponentAttached(Component* c) {
   components_.push_back(c);
+  if (!c->started_) unstarted_.push_back(c);
+  if (c->frameHooks_ & static_cast<uint8_t>(FrameHook::Update)) updaters_.push_back(c);
+  if (c->frameHooks_ & static_cast<uint8_t>(FrameHook::LateUpdate)) lateUpdaters_.push_back(c);
   if (!c->GetGameObject()->ActiveInHierarchy()) return;
   if (awakeBatchDepth_ > 0)
     pendingAwake_.push_back(c);
@@ -123,27 +127,32 @@ World::AwakeBatch::~AwakeBatch() {
 
 void World::RunStarts() {
   // Index loop: Start may create components, which are appended and started next frame.
-  size_t count = components_.size();
+  // Components that cannot start yet (inactive, disabled) stay listed for a later frame.
+  size_t count = unstarted_.size();
+  bool startedAny = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = unstarted_[i];
     if (c == nullptr || c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
+    startedAny = true;
     c->Start();
   }
+  if (startedAny)
+    std::erase_if(unstarted_, [](const Component* c) { return c != nullptr && c->started_; });
 }
 
 void World::RunUpdates() {
-  size_t count = components_.size();
+  size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
-  size_t count = components_.size();
+  size_t count = lateUpdaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
   }
 }
@@ -210,8 +219,9 @@ void World::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   if (c->awoken_) c->OnDestroy();
   c->token_->object = nullptr;
-  for (auto& slot : components_)
-    if (slot == c) slot = nullptr;
+  for (std::vector<Component*>* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+    for (auto& slot : *list)
+      if (slot == c) slot = nullptr;
   holes_ = true;
   std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
@@ -238,8 +248,9 @@ void World::DestroyNow(GameObject* object) {
   // cleared tokens mark which slots and owners to drop in one pass each.
   for (Component* c : comps) c->token_->object = nullptr;
   for (GameObject* g : subtree) g->token_->object = nullptr;
-  for (auto& slot : components_)
-    if (slot != nullptr && slot->token_->object == nullptr) slot = nullptr;
+  for (std::vector<Component*>* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+    for (auto& slot : *list)
+      if (slot != nullptr && slot->token_->object == nullptr) slot = nullptr;
   holes_ = true;
   std::erase_if(objects_,
                 [](const std::unique_ptr<GameObject>& p) { return p->token_->object == nullptr; });
@@ -247,7 +258,8 @@ void World::DestroyNow(GameObject* object) {
 
 void World::Compact() {
   if (!holes_) return;
-  std::erase(components_, nullptr);
+  for (std::vector<Component*>* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+    std::erase(*list, nullptr);
   holes_ = false;
 }
 

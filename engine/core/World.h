@@ -101,6 +101,11 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; nullptr holes until Compact
+  // Subsets of components_ in the same order, with the same holes: those not started yet,
+  // and those whose type has an Update or a LateUpdate (the per-frame loops walk only these).
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Transform*> roots_;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;

@@ -162,12 +162,14 @@ void PhysicsWorld::Register(Rigidbody* body) {
       [](const Rigidbody* a, const Rigidbody* b) { return a->InstanceId() < b->InstanceId(); });
   bodies_.insert(at, body);
   body->world_ = this;
+  bodiesChanged_ = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
   if (body->world_ != this) return;
   std::erase(bodies_, body);
   body->world_ = nullptr;
+  bodiesChanged_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,22 +190,31 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::SyncBodies(float dt) {
   StepState& s = *step_;
   s.bodies.clear();
-  s.bodyLookup.clear();
+  // The lookup maps each body's object to its index in bodies_ order; it changes only when
+  // a body joins or leaves, so it is sorted then and not on every step.
+  const bool rebuildLookup = bodiesChanged_;
+  if (rebuildLookup) s.bodyLookup.clear();
+  bodiesChanged_ = false;
   for (Rigidbody* rb : bodies_) {
     StepBody b;
     b.rigidbody = rb;
     b.gameObject = rb->GetGameObject();
     const Transform& t = *b.gameObject->GetTransform();
-    const WorldPose pose = WorldPoseOf(t);
-    b.position = pose.position;
-    b.rotation = pose.rotation;
-    b.newRotation = pose.rotation;
+    WorldPose pose;
     if (const Transform* parent = t.Parent()) {
+      // One walk for both: the parent's pose, then one step down to the body.
       const WorldPose parentPose = WorldPoseOf(*parent);
+      pose = ComposePose(parentPose, t);
       b.hasParent = true;
       b.parentRotation = parentPose.rotation;
       b.parentScale = parentPose.scale;
+    } else {
+      pose = WorldPoseOf(t);
     }
+    b.position = pose.position;
+    b.rotation = pose.rotation;
+    b.scale = pose.scale;
+    b.newRotation = pose.rotation;
     b.dynamic = !rb->isKinematic;
     if (b.dynamic) {
       const float mass = rb->SimulatedMass();
@@ -217,31 +228,40 @@ void PhysicsWorld::SyncBodies(float dt) {
       b.velocity = v * free;
     }
     rb->linear_.Clear();
-    s.bodyLookup.emplace_back(b.gameObject, static_cast<int>(s.bodies.size()));
+    if (rebuildLookup) s.bodyLookup.emplace_back(b.gameObject, static_cast<int>(s.bodies.size()));
     s.bodies.push_back(b);
   }
-  std::sort(s.bodyLookup.begin(), s.bodyLookup.end(), [](const auto& a, const auto& b) {
-    return std::less<const GameObject*>()(a.first, b.first);
-  });
+  if (rebuildLookup)
+    std::sort(s.bodyLookup.begin(), s.bodyLookup.end(), [](const auto& a, const auto& b) {
+      return std::less<const GameObject*>()(a.first, b.first);
+    });
+}
+
+int PhysicsWorld::BodyOn(const GameObject* go) const {
+  const auto& lookup = step_->bodyLookup;
+  auto it = std::lower_bound(lookup.begin(), lookup.end(), go,
+                             [](const auto& entry, const GameObject* key) {
+                               return std::less<const GameObject*>()(entry.first, key);
+                             });
+  return it != lookup.end() && it->first == go ? it->second : -1;
 }
 
 int PhysicsWorld::FindBody(const Transform* transform) const {
-  const auto& lookup = step_->bodyLookup;
-  if (lookup.empty()) return -1;
-  for (const Transform* t = transform; t != nullptr; t = t->Parent()) {
-    const GameObject* go = t->GetGameObject();
-    auto it = std::lower_bound(lookup.begin(), lookup.end(), go,
-                               [](const auto& entry, const GameObject* key) {
-                                 return std::less<const GameObject*>()(entry.first, key);
-                               });
-    if (it != lookup.end() && it->first == go) return it->second;
-  }
+  if (step_->bodyLookup.empty()) return -1;
+  for (const Transform* t = transform; t != nullptr; t = t->Parent())
+    if (const int body = BodyOn(t->GetGameObject()); body >= 0) return body;
   return -1;
 }
 
 void PhysicsWorld::SyncColliders(float dt) {
   StepState& s = *step_;
   s.proxies.resize(slots_.size());
+  // Colliders come mostly in creation order, so neighbours often share a parent (the pieces
+  // of a track under one node): its pose and body are found once for all of them.
+  const Transform* lastParent = nullptr;
+  WorldPose lastParentPose;
+  int lastParentBody = -1;
+  const bool anyBody = !s.bodyLookup.empty();
   for (size_t slot = 0; slot < slots_.size(); ++slot) {
     ColliderProxy& p = s.proxies[slot];
     Collider* c = slots_[slot];
@@ -249,9 +269,23 @@ void PhysicsWorld::SyncColliders(float dt) {
     p.live = false;
     if (c == nullptr) continue;
     const Transform* t = c->GetTransform();
+    const Transform* parent = t->Parent();
+    if (parent != nullptr && parent != lastParent) {
+      lastParent = parent;
+      lastParentPose = WorldPoseOf(*parent);
+      lastParentBody = FindBody(parent);
+    }
+    const int own = anyBody ? BodyOn(c->GetGameObject()) : -1;
+    p.body = own >= 0 ? own : parent != nullptr ? lastParentBody : -1;
+    WorldPose pose;
+    if (own >= 0) {
+      const StepBody& b = s.bodies[static_cast<size_t>(own)];
+      pose = {b.position, b.rotation, b.scale};
+    } else {
+      pose = parent != nullptr ? ComposePose(lastParentPose, *t) : WorldPoseOf(*t);
+    }
     p.id = c->InstanceId();
-    p.shape = c->ShapeFor(WorldPoseOf(*t));
-    p.body = FindBody(t);
+    p.shape = c->ShapeFor(pose);
     p.hasBody = p.body >= 0;
     p.layer = c->GetGameObject()->Layer();
     p.trigger = c->isTrigger;

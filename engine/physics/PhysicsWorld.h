@@ -89,6 +89,8 @@ class PhysicsWorld : public System {
   void WriteBack();
   void UpdateTriggers();
   int FindBody(const Transform* transform) const;
+  /// The step body on exactly this object, or -1.
+  int BodyOn(const GameObject* go) const;
 
   glm::vec3 gravity_ = kDefaultGravity;
   float friction_ = kDefaultFriction;
@@ -99,6 +101,7 @@ class PhysicsWorld : public System {
   std::vector<int> freeSlots_;
   int colliderCount_ = 0;
   std::vector<Rigidbody*> bodies_;  // registered bodies, by creation id
+  bool bodiesChanged_ = true;       // since the step's body lookup was last sorted
 
   std::unique_ptr<StepState> step_;
   std::unique_ptr<BroadPhase> broadPhase_;

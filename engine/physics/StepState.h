@@ -28,6 +28,7 @@ struct StepBody {
   bool dynamic = false;
   glm::vec3 position{0.f};                       ///< world, at the start of the step
   glm::quat rotation{1.f, 0.f, 0.f, 0.f};        ///< world, at the start of the step
+  glm::vec3 scale{1.f};                          ///< world (lossy), at the start of the step
   glm::quat parentRotation{1.f, 0.f, 0.f, 0.f};  ///< world rotation of the parent
   glm::vec3 parentScale{1.f};                    ///< world scale of the parent
   bool hasParent = false;

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+WorldPose ComposePose(const WorldPose& parent, const Transform& child) {
+  return {parent.position + parent.rotation * (parent.scale * child.LocalPosition()),
+          parent.rotation * child.LocalRotation(), parent.scale * child.LocalScale()};
+}
+
 WorldPose WorldPoseOf(const Transform& transform) {
   WorldPose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
   for (const Transform* up = transform.Parent(); up != nullptr; up = up->Parent()) {

@@ -24,4 +24,8 @@ struct WorldPose {
 /// LossyScale give.
 WorldPose WorldPoseOf(const Transform& transform);
 
+/// The world pose of `child` from its parent's world pose: one step down the hierarchy.
+/// The same as WorldPoseOf(child) up to rounding (exactly the same for a child of a root).
+WorldPose ComposePose(const WorldPose& parent, const Transform& child);
+
 }  // namespace engine
