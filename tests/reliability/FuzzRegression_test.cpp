@@ -1,0 +1,65 @@
+// Replays the fuzz targets' inputs in the normal test binary: the hand-made seeds under
+// tests/fuzz/seeds/<target>/ and every finding the fuzzers have made, saved by scripts/fuzz
+// under tests/fixtures/reliability/fuzz/<target>/ (a crash, a timeout, a sanitizer report or a
+// broken property, kept once fixed). Each input goes through the same body as in the fuzzer
+// (tests/fuzz/FuzzTargets.h); a broken property is a test failure naming the file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/FuzzTargets.h"
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The files of the target's seed and finding folders, in name order (dot files left out).
+std::vector<fs::path> Inputs(const std::string& target) {
+  std::vector<fs::path> files;
+  for (const fs::path& dir :
+       {fs::path(STACKRUNNER_FIXTURES_DIR).parent_path() / "fuzz" / "seeds" / target,
+        fs::path(STACKRUNNER_FIXTURES_DIR) / "reliability" / "fuzz" / target}) {
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+        files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Replay(const std::string& target, int (*body)(const uint8_t*, size_t)) {
+  fuzz_targets::onBroken = [](const char* what) { ADD_FAILURE() << what; };
+  for (const fs::path& file : Inputs(target)) {
+    SCOPED_TRACE(file.string());
+    const std::string bytes = Bytes(file);
+    body(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  fuzz_targets::onBroken = nullptr;
+}
+
+TEST(FuzzRegression, IntArrayInputsReadBackOrAreLoggedOnce) {
+  ASSERT_FALSE(Inputs("int_array").empty());
+  Replay("int_array", fuzz_targets::IntArray);
+}
+
+TEST(FuzzRegression, TemplateInputsLoadOrAreRefusedWithoutACrash) {
+  ASSERT_FALSE(Inputs("template").empty());
+  fuzz_targets::GameTypes types;
+  Replay("template", fuzz_targets::TemplateFile);
+}
+
+}  // namespace
+}  // namespace reliability
