@@ -88,10 +88,13 @@ int RunBuildLevels(int argc, char** argv) {
         return 1;
       }
     }
-    std::printf("Map%d %-28s %3zu straights, %d checkpoint(s), path %.0f  %s\n",
-                level.source.map, ("\"" + level.source.title + "\"").c_str(),
-                level.source.straights.size(), level.layout.checkPoints,
-                level.layout.pathLength, same ? "unchanged" : "written");
+    if (level.source.map == 0)
+      std::printf("%s  %s\n", level.mapPath.c_str(), same ? "unchanged" : "written");
+    else
+      std::printf("Map%-2d %-24s %zu straights, %d checkpoint(s), path %3.0f  %s\n",
+                  level.source.map, ("\"" + level.source.title + "\"").c_str(),
+                  level.source.straights.size(), level.layout.checkPoints,
+                  level.layout.pathLength, same ? "unchanged" : "written");
   }
   if (check) {
     if (stale > 0) {

@@ -181,7 +181,7 @@ class Reader {
           h.pop_back();
         }
         int height = 0;
-        if (!ParseInt(h, height) || height < 0 || height > 12) {
+        if (!ParseInt(h, height) || height < 0 || height > kMaxWallHeight) {
           Problem(line.number, "wall: \"" + w[2 + static_cast<size_t>(lane)] +
                                    "\" is not a height from 0 to 12");
           return false;

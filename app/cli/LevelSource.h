@@ -15,6 +15,8 @@ namespace stackrunner::tools {
 /// Number of lanes across the road; lane numbers run from -kLaneReach to kLaneReach.
 inline constexpr int kLaneCount = 5;
 inline constexpr int kLaneReach = 2;
+/// Highest wall the track form allows, in boxes.
+inline constexpr int kMaxWallHeight = 12;
 
 /// One thing placed on a straight.
 struct TrackItem {

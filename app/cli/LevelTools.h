@@ -24,8 +24,10 @@ struct BuiltLevel {
 std::string LevelsFolder(const std::string& contentRoot);
 
 /// Reads and builds every "*.track" file of `levelsDir` (in name order) for the content
-/// root `contentRoot` (the runner template is read from it). Problems of any level go to
-/// `problems`. Two sources for one map number are a problem.
+/// root `contentRoot` (the runner template is read from it), in map order, followed by the
+/// pieces the maps place that are generated too (the wall columns Maps/Pieces/Walls/* and the
+/// ladder Maps/Pieces/Ladder; their map number is 0). Problems of any
+/// level go to `problems`. Two sources for one map number are a problem.
 std::vector<BuiltLevel> BuildLevels(const std::string& levelsDir, const std::string& contentRoot,
                                     std::vector<SourceProblem>& problems);
 

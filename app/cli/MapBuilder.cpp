@@ -15,7 +15,7 @@
 //   ends, at each checkpoint flag and at the finish line; CheckPointMark holds, per flag in
 //   track order, the index of the flag's own way-point, so the road bar's flag distances are
 //   exactly the path distances of the flags.
-// - After the finish line: a ladder of 20 steps, step k a block k high and kStepDepth deep
+// - After the finish line: a ladder of 20 steps, step k a block k high and stepDepth deep
 //   with its multiplier trigger at road level, then the end trigger.
 // Everything is written in a fixed order with coordinates rounded to 1/1000, so building the
 // same source again gives the same file.
@@ -46,7 +46,12 @@ constexpr float kHalfRoad = kRoadWidth * 0.5f;
 constexpr float kCornerHalf = kHalfRoad;  // the corner square is one road width across
 constexpr float kFirstGroundBack = 10.f;  // road behind the runner's start
 constexpr float kRailOffset = 2.65f;      // rails just outside the road's edges
-constexpr float kStepDepth = 2.f;         // ladder steps, world units along the road
+// Ladder steps, world units along the road: at least this deep, and deep enough that the
+// runner spends kStepSeconds on each at the speed it reaches them with. Each step entered
+// checks the stack 0.1 s later; a step entered before the previous check has run would check
+// an emptied stack a second time and end the run twice.
+constexpr float kMinStepDepth = 2.5f;
+constexpr float kStepSeconds = 0.25f;
 constexpr int kLadderSteps = 20;
 constexpr float kLadderStart = 4.f;  // finish line to the first step
 constexpr float kRunnerHeight = 0.5f;  // the runner's origin above the road's top
@@ -226,6 +231,60 @@ RunnerTuning ReadRunnerTuning(const std::string& runnerTemplate,
   return tuning;
 }
 
+std::string WallColumnPath(int height, bool stone) {
+  return std::string("Maps/Pieces/Walls/") + (stone ? "Stone" : "Wall") + std::to_string(height);
+}
+
+Json BuildWallColumnTemplate(int height, bool stone) {
+  Json boxes = Json::array();
+  for (int row = 0; row < height; ++row) {
+    Json box = Instance(stone ? "Maps/Pieces/StoneBox" : "Maps/Pieces/WallBox",
+                        "Box" + std::to_string(row + 1),
+                        Transform({0.f, static_cast<float>(row) + 0.5f, 0.f}));
+    // The box's row in its wall: its world height's whole part, modulo 10 (walls stand on
+    // the road, whose top is at height 0).
+    box["components"] = Json::array({{{"type", "Obstacle"}, {"levelCube", row % 10}}});
+    boxes.push_back(std::move(box));
+  }
+  return Json{{"name", std::string(stone ? "Stone" : "Wall") + std::to_string(height)},
+              {"children", std::move(boxes)}};
+}
+
+Json BuildLadderTemplate() {
+  Json steps = Json::array();
+  for (int k = 1; k <= kLadderSteps; ++k) {
+    const float height = static_cast<float>(k);
+    const float z = static_cast<float>(k - 1) + 0.5f;
+    Json step = {{"name", "Step" + std::to_string(k)}, {"tag", "LadderCollider"},
+                 {"transform", Transform({0.f, 0.5f, z})}};
+    step["components"] = Json::array(
+        {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({kRoadWidth, 1.f, 0.96f})}},
+         {{"type", "LadderCollider"}, {"ladderNumber", k}}});
+    Json children = Json::array();
+    Json block = {{"name", "Block"}, {"tag", "Obstacle"}, {"layer", "Ground"},
+                  {"transform", Transform({0.f, height * 0.5f - 0.5f, 0.f}, 0.f, {kRoadWidth, height, 1.f})}};
+    block["components"] = Json::array(
+        {{{"type", "BoxCollider"}, {"size", Vec({1.f, 1.f, 1.f})}},
+         {{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", "Track/Ladder" + std::to_string(k)}}});
+    children.push_back(std::move(block));
+    // "x" and the number on the step's face, over the step below it.
+    const std::string label = "x" + std::to_string(k);
+    const float charW = 0.38f, charH = 0.62f, gap = 0.18f;
+    const float total = static_cast<float>(label.size()) * charW + static_cast<float>(label.size() - 1) * gap;
+    float x = -total * 0.5f + charW * 0.5f;
+    Json digits = {{"name", "Label"}, {"children", Json::array()}};
+    for (size_t c = 0; c < label.size(); ++c) {
+      AddDigit(digits["children"], label[c], x, height - 1.f, charW, charH, -0.51f,
+               "C" + std::to_string(c));
+      x += charW + gap;
+    }
+    children.push_back(std::move(digits));
+    step["children"] = std::move(children);
+    steps.push_back(std::move(step));
+  }
+  return Json{{"name", "Ladder"}, {"children", std::move(steps)}};
+}
+
 float TurnLead(float speed) {
   // The blended quarter turn (150 degrees per second) carries the runner on 0.3 v along the
   // old heading; one physics step of lateness at the trigger adds about 0.01 v.
@@ -278,9 +337,11 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       legs.push_back(g);
     }
   }
+  const float stepDepth =
+      legs.empty() ? kMinStepDepth : std::max(kMinStepDepth, legs.back().speedAtEnd * kStepSeconds);
   if (!legs.empty()) {
     LegGeometry& last = legs.back();
-    last.groundTo = last.length + kLadderStart + kStepDepth * kLadderSteps + 4.f;
+    last.groundTo = last.length + kLadderStart + stepDepth * kLadderSteps + 4.f;
   }
 
   // Straights must not run into each other (neighbours share a corner and are skipped).
@@ -321,13 +382,11 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   Json flags = Json::array();
   std::vector<Rect> footprints;  // for the scenery
 
-  int pieceCount = 0;
   auto groundPiece = [&](const LegGeometry& g, float from, float to, const char* piece,
                          float thickness) {
     const bool alongX = (g.heading & 1) != 0;
     const glm::vec3 centre = g.At((from + to) * 0.5f, 0.f, -thickness * 0.5f);
-    road.push_back(Instance(std::string("Maps/Pieces/") + piece,
-                            std::string(piece) + std::to_string(++pieceCount),
+    road.push_back(Instance(std::string("Maps/Pieces/") + piece, "",
                             Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from})));
   };
   auto rail = [&](const LegGeometry& g, float from, float to, float side) {
@@ -405,7 +464,7 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     float at;
   };
   std::vector<FlagAt> flagPlaces;
-  int cubes = 0, coins = 0, gems = 0, walls = 0;
+  int walls = 0;
   for (size_t i = 0; i < legs.size(); ++i) {
     const LegGeometry& g = legs[i];
     const Straight& s = level.straights[i];
@@ -421,36 +480,36 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       const float at = item->at;
       switch (item->kind) {
         case K::Cube:
-          children.push_back(Instance("Cube/CollectCube", "Cube" + std::to_string(++cubes),
+          children.push_back(Instance("Cube/CollectCube", "",
                                       Transform(g.At(at, static_cast<float>(item->lane), 0.5f), yaw)));
           break;
         case K::Cubes:
           for (int n = 0; n < item->count; ++n)
             children.push_back(Instance(
-                "Cube/CollectCube", "Cube" + std::to_string(++cubes),
+                "Cube/CollectCube", "",
                 Transform(g.At(at + item->every * static_cast<float>(n),
                                static_cast<float>(item->lane), 0.5f),
                           yaw)));
           break;
         case K::CubeRow:
           for (int lane = item->laneFrom; lane <= item->laneTo; ++lane)
-            children.push_back(Instance("Cube/CollectCube", "Cube" + std::to_string(++cubes),
+            children.push_back(Instance("Cube/CollectCube", "",
                                         Transform(g.At(at, static_cast<float>(lane), 0.5f), yaw)));
           break;
         case K::Coin:
-          children.push_back(Instance("Maps/Pieces/Coin", "Coin" + std::to_string(++coins),
+          children.push_back(Instance("Maps/Pieces/Coin", "",
                                       Transform(g.At(at, static_cast<float>(item->lane), 0.9f), yaw)));
           break;
         case K::Coins:
           for (int n = 0; n < item->count; ++n)
             children.push_back(Instance(
-                "Maps/Pieces/Coin", "Coin" + std::to_string(++coins),
+                "Maps/Pieces/Coin", "",
                 Transform(g.At(at + item->every * static_cast<float>(n),
                                static_cast<float>(item->lane), 0.9f),
                           yaw)));
           break;
         case K::Gem:
-          children.push_back(Instance("Maps/Pieces/Gem", "Gem" + std::to_string(++gems),
+          children.push_back(Instance("Maps/Pieces/Gem", "",
                                       Transform(g.At(at, static_cast<float>(item->lane), 1.f), yaw)));
           break;
         case K::Magnet:
@@ -461,19 +520,12 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
           Json wall = {{"name", "Wall" + std::to_string(++walls)},
                        {"transform", Transform(g.At(at + 0.5f), yaw)},
                        {"children", Json::array()}};
-          int boxes = 0;
           for (int lane = 0; lane < kLaneCount; ++lane) {
             const int h = item->heights[static_cast<size_t>(lane)];
-            const bool stone = item->stone[static_cast<size_t>(lane)];
-            for (int level = 0; level < h; ++level) {
-              Json box = Instance(stone ? "Maps/Pieces/StoneBox" : "Maps/Pieces/WallBox",
-                                  "Box" + std::to_string(++boxes),
-                                  Transform({static_cast<float>(lane - kLaneReach),
-                                             static_cast<float>(level) + 0.5f, 0.f}));
-              // The box's row in its wall: its world height's whole part, modulo 10.
-              box["components"] = Json::array({{{"type", "Obstacle"}, {"levelCube", level % 10}}});
-              wall["children"].push_back(std::move(box));
-            }
+            if (h <= 0) continue;
+            // One column of boxes per lane, from the road up.
+            wall["children"].push_back(Instance(WallColumnPath(h, item->stone[static_cast<size_t>(lane)]), "",
+                                                Transform({static_cast<float>(lane - kLaneReach), 0.f, 0.f})));
           }
           children.push_back(std::move(wall));
           break;
@@ -536,38 +588,10 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     const float line = g.length;
     finish.push_back(Instance("Maps/Pieces/FinishLine", "FinishLine",
                               Transform(g.At(line + 0.5f), yaw)));
-    for (int k = 1; k <= kLadderSteps; ++k) {
-      const float s0 = line + kLadderStart + kStepDepth * static_cast<float>(k - 1);
-      const float height = static_cast<float>(k);
-      Json step = {{"name", "Step" + std::to_string(k)}, {"tag", "LadderCollider"},
-                   {"transform", Transform(g.At(s0 + kStepDepth * 0.5f, 0.f, 0.5f), yaw)}};
-      step["components"] = Json::array(
-          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({kRoadWidth, 1.f, kStepDepth - 0.1f})}},
-           {{"type", "LadderCollider"}, {"ladderNumber", k}}});
-      Json children = Json::array();
-      Json block = {{"name", "Block"}, {"tag", "Obstacle"}, {"layer", "Ground"},
-                    {"transform", Transform({0.f, height * 0.5f - 0.5f, 0.f}, 0.f,
-                                            {kRoadWidth, height, kStepDepth})}};
-      block["components"] = Json::array(
-          {{{"type", "BoxCollider"}, {"size", Vec({1.f, 1.f, 1.f})}},
-           {{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", "Track/Ladder" + std::to_string(k)}}});
-      children.push_back(std::move(block));
-      // "x" and the number on the step's face, over the step below it.
-      const std::string label = "x" + std::to_string(k);
-      const float charW = 0.38f, charH = 0.62f, gap = 0.18f;
-      const float total = static_cast<float>(label.size()) * charW + static_cast<float>(label.size() - 1) * gap;
-      float x = -total * 0.5f + charW * 0.5f;
-      Json digits = {{"name", "Label"}, {"children", Json::array()}};
-      for (size_t c = 0; c < label.size(); ++c) {
-        AddDigit(digits["children"], label[c], x, height - 1.f, charW, charH,
-                 -kStepDepth * 0.5f - 0.03f, "C" + std::to_string(c));
-        x += charW + gap;
-      }
-      children.push_back(std::move(digits));
-      step["children"] = std::move(children);
-      finish.push_back(std::move(step));
-    }
-    const float end = line + kLadderStart + kStepDepth * kLadderSteps + 1.f;
+    // The ladder is drawn one unit deep per step and stretched to the step depth.
+    finish.push_back(Instance("Maps/Pieces/Ladder", "Ladder",
+                              Transform(g.At(line + kLadderStart), yaw, {1.f, 1.f, stepDepth})));
+    const float end = line + kLadderStart + stepDepth * kLadderSteps + 1.f;
     finish.push_back(Instance("Maps/Pieces/End", "End", Transform(g.At(end + 0.5f), yaw)));
   }
 
@@ -614,7 +638,6 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   {
     SceneryRandom random(static_cast<uint32_t>(level.seed));
     std::vector<Rect> taken = footprints;
-    int count = 0;
     for (size_t i = 0; i < legs.size(); ++i) {
       const LegGeometry& g = legs[i];
       for (float at = g.groundFrom + 6.f; at < g.groundTo; at += random.Range(9.f, 16.f)) {
@@ -622,53 +645,17 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
         const float lateral = side * random.Range(9.f, 26.f);
         const glm::vec3 p = g.At(at, lateral);
         const float kind = random.Next();
-        const float size = kind < 0.45f ? random.Range(2.2f, 4.f) : random.Range(0.8f, 1.6f);
-        const Rect r{p.x - size, p.z - size, p.x + size, p.z + size};
+        const char* prop = kind < 0.25f ? "PalmIsland" : kind < 0.5f ? "Islet" : kind < 0.8f ? "Rocks" : "Buoy";
+        const float radius = kind < 0.25f ? 3.2f : kind < 0.5f ? 2.f : kind < 0.8f ? 1.6f : 0.6f;
+        const float size = std::round(random.Range(0.8f, 1.25f) * 100.f) / 100.f;
+        const Rect r{p.x - radius * size, p.z - radius * size, p.x + radius * size, p.z + radius * size};
         bool clear = true;
         for (const Rect& t : taken) clear = clear && !r.Overlaps(t, 3.f);
         if (!clear) continue;
         taken.push_back(r);
-        const std::string name = "Prop" + std::to_string(++count);
-        const float turnYaw = random.Range(0.f, 360.f);
-        Json prop = {{"name", name}, {"tag", "Background"},
-                     {"transform", Transform({p.x, -1.2f, p.z}, std::round(turnYaw))},
-                     {"children", Json::array()}};
-        Json& parts = prop["children"];
-        if (kind < 0.45f) {  // a sandy island with one to three palms
-          parts.push_back(Visual("Sand", "Cylinder", "Track/Sand",
-                                 Transform({0.f, 0.2f, 0.f}, 0.f, {size * 2.f, 0.8f, size * 1.7f}), true));
-          const int palms = 1 + static_cast<int>(random.Next() * 3.f);
-          for (int p2 = 0; p2 < palms; ++p2) {
-            const float px = random.Range(-size * 0.5f, size * 0.5f);
-            const float pz = random.Range(-size * 0.4f, size * 0.4f);
-            const float h = random.Range(2.2f, 3.4f);
-            const std::string pn = "Palm" + std::to_string(p2 + 1);
-            parts.push_back(Visual(pn + "Trunk", "Cylinder", "Track/Trunk",
-                                   Transform({px, 0.6f + h * 0.5f, pz}, 0.f, {0.28f, h, 0.28f},
-                                             {random.Range(-8.f, 8.f), 0.f, random.Range(-8.f, 8.f)}),
-                                   true));
-            for (int l = 0; l < 4; ++l)
-              parts.push_back(Visual(pn + "Leaf" + std::to_string(l + 1), "Sphere", "Track/Leaf",
-                                     Transform({px, 0.6f + h, pz}, 45.f + 90.f * static_cast<float>(l),
-                                               {0.5f, 0.16f, 1.9f}, {14.f, 0.f, 0.f}),
-                                     true));
-          }
-        } else if (kind < 0.8f) {  // rocks
-          parts.push_back(Visual("Rock1", "Sphere", "Track/Rock",
-                                 Transform({0.f, 0.3f, 0.f}, 0.f, {size * 1.6f, size * 1.1f, size * 1.3f}), true));
-          parts.push_back(Visual("Rock2", "Sphere", "Track/Rock",
-                                 Transform({size * 0.8f, 0.1f, size * 0.3f}, 0.f,
-                                           {size * 0.9f, size * 0.7f, size * 0.8f}),
-                                 true));
-        } else {  // a buoy
-          parts.push_back(Visual("Float", "Cylinder", "Track/BuoyRed",
-                                 Transform({0.f, 0.9f, 0.f}, 0.f, {0.9f, 0.7f, 0.9f}), true));
-          parts.push_back(Visual("Band", "Cylinder", "Track/BuoyWhite",
-                                 Transform({0.f, 1.4f, 0.f}, 0.f, {0.7f, 0.3f, 0.7f}), true));
-          parts.push_back(Visual("Top", "Sphere", "Track/BuoyRed",
-                                 Transform({0.f, 1.75f, 0.f}, 0.f, {0.45f, 0.45f, 0.45f}), true));
-        }
-        scenery.push_back(std::move(prop));
+        scenery.push_back(Instance(std::string("Maps/Scenery/") + prop, "",
+                                   Transform({p.x, -1.2f, p.z}, std::round(random.Range(0.f, 360.f)),
+                                             glm::vec3(size))));
       }
     }
   }
@@ -687,7 +674,7 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
                       {"children", Json::array({sun, Visual("Sea", "Plane", "Track/Sea",
                                                             Transform(seaCentre, 0.f, seaSize))})}};
 
-  // --- assembled: the runner, the path, the road, flags, items, finish, scenery ---
+  // --- assembled: the path, the sun and sea, the road, flags, items, finish, scenery, runner ---
   Json map = Json::object();
   map["name"] = mapName;
   Json markJson = Json::array();

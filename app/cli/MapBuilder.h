@@ -62,6 +62,19 @@ struct MapLayout {
 nlohmann::ordered_json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
                                 std::vector<SourceProblem>& problems, MapLayout* layout = nullptr);
 
+/// The template path of a wall's column of `height` boxes ("Maps/Pieces/Walls/Wall3", or
+/// "Stone3" for unbreakable ones).
+std::string WallColumnPath(int height, bool stone);
+/// That column: `height` boxes of Maps/Pieces/WallBox (or StoneBox) stacked from the road up,
+/// each with Obstacle.levelCube set to its row.
+nlohmann::ordered_json BuildWallColumnTemplate(int height, bool stone);
+
+/// The ladder behind every finish line (Maps/Pieces/Ladder): 20 steps one unit deep, step k a
+/// block k high on the "Ground" layer tagged "Obstacle" with its multiplier trigger (tag
+/// "LadderCollider", ladderNumber k) at road level and "xk" on its face, in a rainbow. Maps
+/// stretch it along the road to their step depth.
+nlohmann::ordered_json BuildLadderTemplate();
+
 /// Distance before the corner centre at which a turn taken at `speed` must start so that the
 /// runner comes out of it on the new straight's centre line, world units.
 float TurnLead(float speed);

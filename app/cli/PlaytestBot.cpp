@@ -601,9 +601,13 @@ LevelResult PlayLevel(int level, const BotOptions& options) {
   result.level = level;
   HeadlessGame game(SavesForLevel(level, options));
   bool won = false, lost = false, revival = false;
+  int wins = 0;
   game.WatchBus([&](long, float, int, const char* name, const nlohmann::json&) {
     const std::string event = name;
-    if (event == "Win") won = true;
+    if (event == "Win") {
+      won = true;
+      ++wins;
+    }
     if (event == "Lose") lost = true;
     if (event == "ShowRevival") revival = true;
   });
@@ -687,6 +691,10 @@ LevelResult PlayLevel(int level, const BotOptions& options) {
     game.Step(options.dt);
   }
   engine::Input::ClearAxisOverride("Horizontal");
+  // A run ends once: a second Win would open a second win panel.
+  if (won)
+    for (int i = 0; i < static_cast<int>(1.f / options.dt); ++i) game.Step(options.dt);
+  result.wins = wins;
   if (const PlayerMoverment* runner = game.Runner()) {
     result.distance = runner->distanceTravelled;
     if (runner->finish && result.cubesAtFinish < 0) result.cubesAtFinish = static_cast<int>(runner->cubeList.size());
@@ -697,7 +705,10 @@ LevelResult PlayLevel(int level, const BotOptions& options) {
   }
   result.gems = engine::Prefs::GetInt(KeySave::Gem, 0);
   result.seconds = startTime >= 0.f ? game.GameTime() - startTime : 0.f;
-  if (won) {
+  if (won && wins > 1) {
+    result.outcome = "won twice";
+    result.note = std::to_string(wins) + " Win posts";
+  } else if (won) {
     result.won = true;
     result.outcome = "won";
   } else if (revival || lost) {

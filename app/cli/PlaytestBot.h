@@ -29,7 +29,7 @@ struct BotOptions {
 struct LevelResult {
   int level = 0;
   /// "won", "lost", "revival" (failed after a checkpoint: the revival was offered), "stuck"
-  /// (no end in maxSeconds) or "no map".
+  /// (no end in maxSeconds), "won twice" (Win posted more than once) or "no map".
   std::string outcome;
   bool won = false;
   int cubesAtFinish = -1;  ///< stack size when the finish line was crossed (-1: not reached)
@@ -40,6 +40,7 @@ struct LevelResult {
   float distance = 0.f;    ///< run distance at the end
   int cubesAdded = 0;      ///< add-cube presses
   int ballsShot = 0;       ///< shoot presses
+  int wins = 0;            ///< Win posts (more than one is a fault: two win panels)
   std::string note;        ///< for a loss: what the run ended on
 };
 
