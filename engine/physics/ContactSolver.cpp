@@ -42,8 +42,11 @@ glm::vec3 LinearVelocity(const StepBody* b) {
   return b != nullptr ? b->velocity : glm::vec3(0.f);
 }
 
+// A body with its rotation frozen (the stack's cubes) skips the turning terms: they are
+// zero for it, so the result is the same bit for bit.
 glm::vec3 PointVelocity(const StepBody* b, const glm::vec3& r) {
-  return b != nullptr ? b->velocity + glm::cross(b->angularVelocity, r) : glm::vec3(0.f);
+  if (b == nullptr) return glm::vec3(0.f);
+  return b->rotates ? b->velocity + glm::cross(b->angularVelocity, r) : b->velocity;
 }
 
 // Inverse mass of `b` along the unit direction `n` (per-axis freezing included).
@@ -52,7 +55,7 @@ float LinearWeight(const StepBody* b, const glm::vec3& n) {
 }
 
 float AngularWeight(const StepBody* b, const glm::vec3& r, const glm::vec3& t) {
-  if (b == nullptr) return 0.f;
+  if (b == nullptr || !b->rotates) return 0.f;
   const glm::vec3 rt = glm::cross(r, t);
   return glm::dot(rt * rt, b->inverseInertia);
 }
@@ -64,7 +67,7 @@ void ApplyLinear(StepBody* b, const glm::vec3& impulse) {
 void ApplyAtPoint(StepBody* b, const glm::vec3& impulse, const glm::vec3& r) {
   if (b == nullptr) return;
   b->velocity += impulse * b->inverseMass;
-  b->angularVelocity += b->inverseInertia * glm::cross(r, impulse);
+  if (b->rotates) b->angularVelocity += b->inverseInertia * glm::cross(r, impulse);
 }
 
 // The approach speed a contact allows this step: its gap closed within the step.

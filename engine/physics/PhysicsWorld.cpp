@@ -194,6 +194,7 @@ void PhysicsWorld::SyncBodies(float dt) {
   // a body joins or leaves, so it is sorted then and not on every step.
   const bool rebuildLookup = bodiesChanged_;
   if (rebuildLookup) s.bodyLookup.clear();
+  s.lookupRebuilt = rebuildLookup;
   bodiesChanged_ = false;
   for (Rigidbody* rb : bodies_) {
     StepBody b;
@@ -275,7 +276,10 @@ void PhysicsWorld::SyncColliders(float dt) {
       lastParentPose = WorldPoseOf(*parent);
       lastParentBody = FindBody(parent);
     }
-    const int own = anyBody ? BodyOn(c->GetGameObject()) : -1;
+    // A body index only changes when the lookup does; a slot's collider only by its id.
+    const bool sameCollider = p.id == c->InstanceId() && !s.lookupRebuilt;
+    const int own = sameCollider ? p.ownBody : anyBody ? BodyOn(c->GetGameObject()) : -1;
+    p.ownBody = own;
     p.body = own >= 0 ? own : parent != nullptr ? lastParentBody : -1;
     WorldPose pose;
     if (own >= 0) {
@@ -316,6 +320,7 @@ void PhysicsWorld::ApplyAngularForces(float dt) {
           glm::vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y);
       const glm::vec3 free = RotationMask(rb->constraints);
       b.inverseInertia = SafeDivide(free, inertia);
+      b.rotates = b.inverseInertia != glm::vec3(0.f);
       const Rigidbody::Pending& f = rb->angular_;
       glm::vec3 w = rb->angularVelocity;
       w += (f.perMassRate * b.inverseInertia + f.rate) * dt + f.perMassInstant * b.inverseInertia +

@@ -36,6 +36,7 @@ struct StepBody {
   glm::vec3 angularVelocity{0.f};             ///< radians/s
   glm::vec3 inverseMass{0.f};                 ///< per world axis; 0 where frozen
   glm::vec3 inverseInertia{0.f};              ///< per world axis; 0 where frozen
+  bool rotates = false;                       ///< some axis of rotation is free
   glm::vec3 delta{0.f};                       ///< world movement made this step
   glm::quat newRotation{1.f, 0.f, 0.f, 0.f};  ///< world rotation at the end of the step
   bool rotated = false;                       ///< newRotation differs from rotation
@@ -55,15 +56,19 @@ struct ColliderProxy {
   bool hasBody = false;
   int layer = 0;
   bool trigger = false;
+  /// The body on the collider's own object (-1: none), kept from the last step: valid while
+  /// the same collider (id) holds the slot and no body joined or left.
+  int ownBody = -1;
 };
 
 /// Everything one step works on; kept between steps so the vectors keep their capacity.
 struct StepState {
   std::vector<StepBody> bodies;
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
-  std::vector<ColliderProxy> proxies;                         // by slot
-  std::vector<std::pair<int, int>> candidates;                // proxy slots, from the broad phase
-  std::vector<std::pair<int, int>> triggerPairs;              // (lower id, higher id)
+  bool lookupRebuilt = true;           // the body lookup (and every body index) changed this step
+  std::vector<ColliderProxy> proxies;  // by slot
+  std::vector<std::pair<int, int>> candidates;    // proxy slots, from the broad phase
+  std::vector<std::pair<int, int>> triggerPairs;  // (lower id, higher id)
   std::vector<Contact> contacts;
 };
 

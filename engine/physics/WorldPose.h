@@ -16,6 +16,9 @@ struct WorldPose {
 
   /// A point given in the transform's local space, in world space.
   glm::vec3 TransformPoint(const glm::vec3& local) const {
+    // Neither rotated nor scaled (most of a track): the same bits as the full formula.
+    if (rotation == glm::quat(1.f, 0.f, 0.f, 0.f) && scale == glm::vec3(1.f))
+      return position + local;
     return position + rotation * (scale * local);
   }
 };
