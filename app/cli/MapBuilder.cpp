@@ -11,10 +11,11 @@
 //   TurnLead(v) before the corner centre, with v the speed the runner will have there (the
 //   speed zones before the turn are followed with the game's own rule), and the runner comes
 //   out of the turn on the new centre line whatever lane it took the turn in.
-// - The path (TweenPath) starts at the runner and has a way-point where each turn starts and
-//   ends, at each checkpoint flag and at the finish line; CheckPointMark holds, per flag in
-//   track order, the index of the flag's own way-point, so the road bar's flag distances are
-//   exactly the path distances of the flags.
+// - The path (TweenPath) starts at the runner and has a way-point where each turn starts, at
+//   each checkpoint flag and at the finish line; CheckPointMark holds, per flag in track
+//   order, the index of the flag's own way-point, so the road bar's flag distances are exactly
+//   the path distances of the flags, and they match the run distance the runner measures
+//   when it reaches the flag (within a unit; see the path below).
 // - After the finish line: a ladder of 20 steps, step k a block k high and stepDepth deep
 //   with its multiplier trigger at road level, then the end trigger.
 // Everything is written in a fixed order with coordinates rounded to 1/1000, so building the
@@ -283,6 +284,25 @@ Json BuildLadderTemplate() {
     steps.push_back(std::move(step));
   }
   return Json{{"name", "Ladder"}, {"children", std::move(steps)}};
+}
+
+glm::vec2 AxisChangeInTurn(float lead, float speed) {
+  // The blended turn: the heading weight w = t / 0.6 s goes from the old heading to the new
+  // one, so the runner moves v (1 - w) along the old axis and v w along the new one. Its
+  // contact volume (1 x 1, turning) reaches the corner square, and so the new straight's
+  // ground, when its front passes the corner's near edge.
+  constexpr float kTurnSeconds = 0.6f;
+  constexpr float kStep = 1.f / 480.f;
+  float along = 0.f, across = 0.f;
+  for (float t = 0.f; t < kTurnSeconds; t += kStep) {
+    const float w = t / kTurnSeconds;
+    const float angle = glm::radians(90.f * w);
+    const float half = 0.5f * (std::abs(std::cos(angle)) + std::abs(std::sin(angle)));
+    if (-lead + along + half > -kCornerHalf) break;
+    along += speed * (1.f - w) * kStep;
+    across += speed * w * kStep;
+  }
+  return {along, across};
 }
 
 float TurnLead(float speed) {
@@ -622,11 +642,14 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
         ++nextFlag;
       }
       if (g.turnAfter != Turn::None) {
+        // Where the turn starts, and where the runner is when it starts counting along the new
+        // straight's axis (it measures its run along one axis at a time). The next way-point
+        // is further along the new straight, so the long diagonal to it is within a few tenths
+        // of what the runner counts there.
         addPoint(g.At(corner - lead));
-        const LegGeometry& n = legs[i + 1];
-        // Out of the turn: `lead` along the new heading from the corner, which is the new
-        // straight's distance lead - 2.5.
-        addPoint(n.At(lead - kCornerHalf));
+        const glm::vec2 flip = AxisChangeInTurn(lead, g.speedAtEnd);
+        const float side = g.turnAfter == Turn::Right ? 1.f : -1.f;
+        addPoint(g.At(corner - lead + flip.x, side * flip.y));
       } else {
         addPoint(g.At(g.length));
       }

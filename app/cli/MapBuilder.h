@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/cli/LevelSource.h"
@@ -78,5 +79,10 @@ nlohmann::ordered_json BuildLadderTemplate();
 /// Distance before the corner centre at which a turn taken at `speed` must start so that the
 /// runner comes out of it on the new straight's centre line, world units.
 float TurnLead(float speed);
+
+/// How far a turn started `lead` before the corner centre at `speed` has carried the runner
+/// along the old heading (x) and towards the new one (y) when it first touches the new
+/// straight's ground and so starts measuring its run along the new axis, world units.
+glm::vec2 AxisChangeInTurn(float lead, float speed);
 
 }  // namespace stackrunner::tools

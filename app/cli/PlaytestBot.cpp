@@ -49,6 +49,8 @@
 #include "game/core/KeySave.h"
 #include "game/core/KeyTags.h"
 #include "game/flow/GamePlayController.h"
+#include "game/runner/Player.h"
+#include "game/runner/PlayerCheckLose.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/track/CylinderBarrier.h"
 #include "game/ui/UIGamePlay.h"
@@ -309,7 +311,7 @@ int FurthestLane(const std::vector<Row>& rows, float x, int cubes, float reachPe
 
 class Bot {
  public:
-  Bot(HeadlessGame& game, const BotOptions& options) : game_(game), options_(options) {}
+  Bot(HeadlessGame& game, const BotOptions& options) : game_(&game), options_(&options) {}
 
   void Watch() {
     using stackrunner::KeyTags;
@@ -366,10 +368,10 @@ class Bot {
     const float reach = runner.sidewaysSpeed / speed * 0.8f;
     // A ball in flight will break its box: plan as if it were still to be fired, and do not
     // fire another at the same wall.
-    const bool ballFlying = game_.GameTime() < ballUntil_;
-    int balls = options_.useButtons && ShootReady() ? engine::Prefs::GetInt(KeySave::BallNum, 0) : 0;
+    const bool ballFlying = game_->GameTime() < ballUntil_;
+    int balls = options_->useButtons && ShootReady() ? engine::Prefs::GetInt(KeySave::BallNum, 0) : 0;
     if (ballFlying) balls = std::max(balls, 1);
-    const int bonus = options_.useButtons && AddReady() ? engine::Prefs::GetInt(KeySave::CubeBonus, 0) : 0;
+    const int bonus = options_->useButtons && AddReady() ? engine::Prefs::GetInt(KeySave::CubeBonus, 0) : 0;
     Plan plan = PlanLanes(rows, x, cubes, reach, balls, bonus);
     int lane = plan.lane;
     if (!plan.found) lane = FurthestLane(rows, x, cubes, reach);
@@ -383,14 +385,14 @@ class Bot {
           std::abs(x - static_cast<float>(plan.ballLane - 2)) < 0.2f)
         d.shoot = true;
     }
-    if (d.shoot) ballUntil_ = game_.GameTime() + 1.2f;
+    if (d.shoot) ballUntil_ = game_->GameTime() + 1.2f;
     if (ballFlying) d.addCube = d.addCube && plan.ballRow < 0;
-    if (options_.verbose && (game_.Frame() % 30 == 0 || d.addCube || d.shoot))
+    if (options_->verbose && (game_->Frame() % 30 == 0 || d.addCube || d.shoot))
       std::printf("  t %6.2f s %6.1f x %5.2f -> %5.2f cubes %2d v %4.1f rows %2zu plan %s end %d%s%s\n",
-                  game_.GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows.size(),
+                  game_->GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows.size(),
                   plan.found ? "ok" : "DOOMED", plan.endCubes, d.addCube ? " +cube" : "",
                   d.shoot ? " shoot" : "");
-    const float step = runner.sidewaysSpeed * options_.dt;
+    const float step = runner.sidewaysSpeed * options_->dt;
     const float delta = target_ - x;
     d.axis = std::abs(delta) < 0.01f ? 0.f : std::clamp(delta / std::max(step, 1e-3f), -1.f, 1.f);
     return d;
@@ -398,12 +400,12 @@ class Bot {
 
  private:
   bool AddReady() const {
-    const UIGamePlay* screen = game_.Screen();
+    const UIGamePlay* screen = game_->Screen();
     return screen != nullptr && screen->btnAddCube.IsLive() &&
            screen->btnAddCube->GetGameObject()->ActiveInHierarchy();
   }
   bool ShootReady() const {
-    const UIGamePlay* screen = game_.Screen();
+    const UIGamePlay* screen = game_->Screen();
     return screen != nullptr && screen->btnShootBall.IsLive() &&
            screen->btnShootBall->GetGameObject()->ActiveInHierarchy();
   }
@@ -557,8 +559,8 @@ class Bot {
     return rows;
   }
 
-  HeadlessGame& game_;
-  const BotOptions& options_;
+  HeadlessGame* game_;
+  const BotOptions* options_;
   std::vector<Watched> watched_;
   float target_ = 0.f;
   float ballUntil_ = -1.f;  // game time until which a ball fired is still on its way
@@ -596,6 +598,129 @@ std::vector<int> ShippedLevels(const std::string& contentRoot) {
   return levels;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The driver: one frame of the bot's hands on a running game.
+
+struct BotDriver::Impl {
+  Impl(HeadlessGame& g, const BotOptions& o) : game(g), options(o), bot(g, options) {}
+  HeadlessGame& game;
+  BotOptions options;
+  Bot bot;
+  const PlayerMoverment* watchedRunner = nullptr;  // the runner whose map the bot has looked at
+  bool nudged = false;
+  int cubesAdded = 0;
+  int ballsShot = 0;
+};
+
+BotDriver::BotDriver(HeadlessGame& game, const BotOptions& options)
+    : impl_(std::make_unique<Impl>(game, options)) {}
+
+BotDriver::~BotDriver() {
+  engine::Input::ClearAxisOverride("Horizontal");
+}
+
+int BotDriver::CubesAdded() const {
+  return impl_->cubesAdded;
+}
+
+int BotDriver::BallsShot() const {
+  return impl_->ballsShot;
+}
+
+void BotDriver::Frame() {
+  Impl& m = *impl_;
+  HeadlessGame& game = m.game;
+  const BotOptions& options = m.options;
+  PlayerMoverment* runner = game.Runner();
+  GamePlayController* controller = game.Controller();
+  UIGamePlay* screen = game.Screen();
+  if (runner == nullptr || controller == nullptr) {
+    engine::Input::ClearAxisOverride("Horizontal");
+    game.Step(options.dt);
+    return;
+  }
+  // A new map (a rebuild or a revival): look at its track again, and start the new runner.
+  if (runner != m.watchedRunner) {
+    m.bot = Bot(game, m.options);
+    m.bot.Watch();
+    m.watchedRunner = runner;
+    m.nudged = false;
+  }
+  // A tutorial froze the game: press the button it teaches.
+  if (engine::Time::TimeScale() == 0.f && screen != nullptr) {
+    engine::GameObject* button = nullptr;
+    if (screen->TutGameObject.IsLive() && screen->TutGameObject->ActiveInHierarchy() &&
+        screen->btnAddCube.IsLive())
+      button = screen->btnAddCube->GetGameObject();
+    else if (screen->tutShootBall.IsLive() && screen->tutShootBall->ActiveInHierarchy() &&
+             screen->btnShootBall.IsLive())
+      button = screen->btnShootBall->GetGameObject();
+    engine::Input::ClearAxisOverride("Horizontal");
+    if (button != nullptr) {
+      if (options.verbose)
+        std::printf("  t %6.2f tutorial: pressing %s\n", game.GameTime(), button->Name().c_str());
+      game.Press(*button, options.dt);
+    } else {
+      game.Step(options.dt);
+    }
+    return;
+  }
+  if (options.trace) {
+    const glm::vec3 p = runner->GetTransform()->Position();
+    std::printf("    f %ld p (%.2f %.2f %.2f) stt %.0f turn %d ang %.1f lock %d xz %d c %.2f v %.1f n %zu\n",
+                game.Frame(), p.x, p.y, p.z, runner->sttRun, runner->turn, runner->angle,
+                runner->_lockControl, runner->xzAxis, runner->currentCenterGroundPoint,
+                runner->forwardSpeed, runner->cubeList.size());
+  }
+  float axis = 0.f;
+  Bot::Decision d;
+  if (!options.straight) {
+    d = m.bot.Think(*runner, *controller);
+    axis = d.axis;
+  }
+  if (!m.nudged && !runner->run) axis = axis != 0.f ? axis : 0.001f;  // the first input starts it
+  m.nudged = m.nudged || runner->run;
+  if (axis != 0.f)
+    engine::Input::SetAxisOverride("Horizontal", axis);
+  else
+    engine::Input::ClearAxisOverride("Horizontal");
+  if (screen != nullptr && (d.addCube || d.shoot)) {
+    engine::Ref<engine::Button> button = d.addCube ? screen->btnAddCube : screen->btnShootBall;
+    if (button.IsLive() && game.Press(*button->GetGameObject(), options.dt)) {
+      (d.addCube ? m.cubesAdded : m.ballsShot) += 1;
+      return;
+    }
+  }
+  game.Step(options.dt);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// What a lost run ended on, from where the runner is.
+std::string LossReason(HeadlessGame& game) {
+  const PlayerMoverment* runner = game.Runner();
+  if (runner == nullptr) return "no runner";
+  const Player* contacts = runner->GetGameObject()->GetComponentInChildren<Player>(true);
+  const engine::Collider* volume =
+      contacts != nullptr ? contacts->GetGameObject()->GetComponent<engine::Collider>() : nullptr;
+  if (volume != nullptr) {
+    const engine::Aabb v = volume->Bounds();
+    for (engine::GameObject* lava : engine::GameObject::FindGameObjectsWithTag(KeyTags::Lava))
+      if (const auto* c = lava->GetComponent<engine::Collider>()) {
+        const engine::Aabb b = c->Bounds();
+        if (v.min.x < b.max.x && b.min.x < v.max.x && v.min.z < b.max.z && b.min.z < v.max.z)
+          return "burnt out in lava";
+      }
+  }
+  const PlayerCheckLose* body = runner->GetGameObject()->GetComponentInChildren<PlayerCheckLose>(true);
+  if (body != nullptr && body->lose) return "a wall reached the body";
+  return "lost its last cube";
+}
+
+}  // namespace
+
 LevelResult PlayLevel(int level, const BotOptions& options) {
   LevelResult result;
   result.level = level;
@@ -617,94 +742,37 @@ LevelResult PlayLevel(int level, const BotOptions& options) {
   }
   // Let the map settle (its information reaches the screen 0.1 s after it is placed).
   for (int i = 0; i < 30; ++i) game.Step(options.dt);
-  Bot bot(game, options);
-  bot.Watch();
 
+  BotDriver driver(game, options);
   float startTime = -1.f;
-  bool nudged = false;
   const float limit = game.GameTime() + options.maxSeconds;
   while (!won && !lost && !revival) {
-    if (game.GameTime() > limit || game.Frame() > 200000) {
+    if (game.GameTime() > limit) {
       result.outcome = "stuck";
       break;
     }
-    PlayerMoverment* runner = game.Runner();
-    GamePlayController* controller = game.Controller();
-    UIGamePlay* screen = game.Screen();
-    if (runner == nullptr || controller == nullptr) {
-      game.Step(options.dt);
-      continue;
+    driver.Frame();
+    if (const PlayerMoverment* runner = game.Runner()) {
+      if (runner->run && startTime < 0.f) startTime = game.GameTime();
+      if (runner->finish && result.cubesAtFinish < 0)
+        result.cubesAtFinish = static_cast<int>(runner->cubeList.size());
     }
-    // A tutorial froze the game: press the button it teaches.
-    if (engine::Time::TimeScale() == 0.f && screen != nullptr) {
-      engine::GameObject* button = nullptr;
-      if (screen->TutGameObject.IsLive() && screen->TutGameObject->ActiveInHierarchy() &&
-          screen->btnAddCube.IsLive())
-        button = screen->btnAddCube->GetGameObject();
-      else if (screen->tutShootBall.IsLive() && screen->tutShootBall->ActiveInHierarchy() &&
-               screen->btnShootBall.IsLive())
-        button = screen->btnShootBall->GetGameObject();
-      if (button != nullptr) {
-        if (options.verbose) std::printf("  t %6.2f tutorial: pressing %s\n", game.GameTime(), button->Name().c_str());
-        engine::Input::ClearAxisOverride("Horizontal");
-        game.Press(*button, options.dt);
-      } else {
-        game.Step(options.dt);
-      }
-      continue;
-    }
-    if (options.trace) {
-      const glm::vec3 p = runner->GetTransform()->Position();
-      std::printf("    f %ld p (%.2f %.2f %.2f) stt %.0f turn %d ang %.1f lock %d xz %d c %.2f v %.1f n %zu\n",
-                  game.Frame(), p.x, p.y, p.z, runner->sttRun, runner->turn, runner->angle,
-                  runner->_lockControl, runner->xzAxis, runner->currentCenterGroundPoint,
-                  runner->forwardSpeed, runner->cubeList.size());
-      if (runner->human.IsLive()) {
-        const glm::vec3 h = runner->human->GetTransform()->LocalPosition();
-        std::printf("      human local (%.2f %.2f %.2f)\n", h.x, h.y, h.z);
-      }
-    }
-    if (runner->finish && result.cubesAtFinish < 0)
-      result.cubesAtFinish = static_cast<int>(runner->cubeList.size());
-    float axis = 0.f;
-    Bot::Decision d;
-    if (!options.straight) {
-      d = bot.Think(*runner, *controller);
-      axis = d.axis;
-    }
-    if (!nudged && !runner->run) {
-      axis = axis != 0.f ? axis : 0.001f;  // the first input starts the run
-    }
-    if (runner->run && startTime < 0.f) startTime = game.GameTime();
-    nudged = nudged || runner->run;
-    if (axis != 0.f)
-      engine::Input::SetAxisOverride("Horizontal", axis);
-    else
-      engine::Input::ClearAxisOverride("Horizontal");
-    if (screen != nullptr && (d.addCube || d.shoot)) {
-      engine::Ref<engine::Button> button = d.addCube ? screen->btnAddCube : screen->btnShootBall;
-      if (button.IsLive() && game.Press(*button->GetGameObject(), options.dt)) {
-        (d.addCube ? result.cubesAdded : result.ballsShot) += 1;
-        continue;
-      }
-    }
-    game.Step(options.dt);
   }
   engine::Input::ClearAxisOverride("Horizontal");
-  // A run ends once: a second Win would open a second win panel.
-  if (won)
-    for (int i = 0; i < static_cast<int>(1.f / options.dt); ++i) game.Step(options.dt);
-  result.wins = wins;
-  if (const PlayerMoverment* runner = game.Runner()) {
-    result.distance = runner->distanceTravelled;
-    if (runner->finish && result.cubesAtFinish < 0) result.cubesAtFinish = static_cast<int>(runner->cubeList.size());
-  }
+  result.cubesAdded = driver.CubesAdded();
+  result.ballsShot = driver.BallsShot();
+  if (const PlayerMoverment* runner = game.Runner()) result.distance = runner->distanceTravelled;
   if (const GamePlayController* c = game.Controller()) {
     result.multiplier = c->Xnumber;
     result.coins = c->coinsHasGot;
   }
   result.gems = engine::Prefs::GetInt(KeySave::Gem, 0);
   result.seconds = startTime >= 0.f ? game.GameTime() - startTime : 0.f;
+  if (revival || lost) result.note = LossReason(game);
+  // A run ends once: a second Win would open a second win panel.
+  if (won)
+    for (int i = 0; i < static_cast<int>(1.f / options.dt); ++i) game.Step(options.dt);
+  result.wins = wins;
   if (won && wins > 1) {
     result.outcome = "won twice";
     result.note = std::to_string(wins) + " Win posts";
@@ -713,9 +781,6 @@ LevelResult PlayLevel(int level, const BotOptions& options) {
     result.outcome = "won";
   } else if (revival || lost) {
     result.outcome = revival ? "revival" : "lost";
-    const PlayerMoverment* runner = game.Runner();
-    result.note = runner != nullptr && !runner->cubeList.empty() ? "hit a wall with its body"
-                                                                 : "out of cubes";
   }
   return result;
 }

@@ -9,6 +9,7 @@
 /// button they teach. The careless variant only nudges the joystick once to start and then
 /// runs straight on.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,27 @@ struct LevelResult {
   int ballsShot = 0;       ///< shoot presses
   int wins = 0;            ///< Win posts (more than one is a fault: two win panels)
   std::string note;        ///< for a loss: what the run ended on
+};
+
+class HeadlessGame;
+
+/// The bot's hands on a game that is already running (the scenario runner's bot steps):
+/// each Frame() plays one frame, or two for a press, steering the current runner, closing a
+/// tutorial that stops the game, pressing add-cube or shoot when its plan needs them. A new
+/// runner (a rebuilt map, a revival) is looked at afresh and nudged to start.
+class BotDriver {
+ public:
+  BotDriver(HeadlessGame& game, const BotOptions& options);
+  ~BotDriver();
+  BotDriver(const BotDriver&) = delete;
+  BotDriver& operator=(const BotDriver&) = delete;
+  void Frame();
+  int CubesAdded() const;
+  int BallsShot() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 /// Plays map `level` from a fresh launch whose saves are those of a player who has reached

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/cli/PlaytestBot.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -90,7 +91,7 @@ bool ParsePoint(const Json& v, glm::vec2& out) {
 std::string CheckStep(const Json& s) {
   if (!s.is_object() || s.empty()) return "a step is an object like {\"frames\": 60}";
   static const char* kActions[] = {"frames", "axis", "press", "drag", "until",
-                                   "video", "network", "snapshot"};
+                                   "bot",    "video", "network", "snapshot"};
   std::string action;
   for (const char* a : kActions)
     if (s.contains(a)) {
@@ -98,12 +99,13 @@ std::string CheckStep(const Json& s) {
       action = a;
     }
   if (action.empty())
-    return "no action; a step has one of frames, axis, press, drag, until, video, network, "
+    return "no action; a step has one of frames, axis, press, drag, until, bot, video, network, "
            "snapshot";
   for (auto it = s.begin(); it != s.end(); ++it) {
     const std::string& k = it.key();
     const bool allowed = k == action || (action == "frames" && k == "dt") ||
-                         (action == "until" && k == "maxFrames") || k == "note";
+                         ((action == "until" || action == "bot") && k == "maxFrames") ||
+                         k == "note";
     if (!allowed) return "unknown key \"" + k + "\" for a " + action + " step";
   }
   const Json& v = s[action];
@@ -123,8 +125,8 @@ std::string CheckStep(const Json& s) {
       return "drag: expected {\"from\": [x, y], \"to\": [x, y], \"frames\": N} in screen pixels";
     if (v.contains("frames") && (!v["frames"].is_number_integer() || v["frames"].get<int>() < 1))
       return "drag: frames must be a whole number >= 1";
-  } else if (action == "until") {
-    if (!v.is_string()) return "until: expected the name of a bus event, like \"Win\"";
+  } else if (action == "until" || action == "bot") {
+    if (!v.is_string()) return action + ": expected the name of a bus event, like \"Win\"";
     if (s.contains("maxFrames") && (!s["maxFrames"].is_number_integer() || s["maxFrames"].get<long>() < 1))
       return "maxFrames: expected a whole number >= 1";
   } else if (action == "video") {
@@ -276,7 +278,9 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
   return runner;
 }
 
-ScenarioRunner::~ScenarioRunner() = default;
+ScenarioRunner::~ScenarioRunner() {
+  bot_.reset();  // before the game it drives
+}
 
 void ScenarioRunner::Problem(const std::string& message) {
   problems_.push_back({{"step", step_}, {"frame", game_->Frame()}, {"problem", message}});
@@ -332,6 +336,13 @@ void ScenarioRunner::StartStep() {
     snapshots_.push_back(std::move(snap));
   } else if (s.contains("until")) {
     awaiting_ = s["until"].get<std::string>();
+  } else if (s.contains("bot")) {
+    awaiting_ = s["bot"].get<std::string>();
+    if (bot_ == nullptr) {
+      BotOptions options;
+      options.dt = dt_;
+      bot_ = std::make_unique<BotDriver>(*game_, options);
+    }
   }
 }
 
@@ -399,14 +410,21 @@ void ScenarioRunner::Advance() {
       if (++stepFrames_ > n + 1) next();
       return;
     }
-    if (s.contains("until")) {
+    if (s.contains("until") || s.contains("bot")) {
       const long max = s.contains("maxFrames") ? s["maxFrames"].get<long>() : 36000;
-      Frame(dt_);
-      ++stepFrames_;
+      const long before = game_->Frame();
+      if (s.contains("bot")) {
+        bot_->Frame();  // one frame, or two for a press
+        TakeServiceEvents();
+      } else {
+        Frame(dt_);
+      }
+      stepFrames_ += game_->Frame() - before;
       if (awaited_) {
         next();
       } else if (stepFrames_ >= max) {
-        Problem("until " + awaiting_ + ": not posted within " + std::to_string(max) + " frames");
+        Problem(std::string(s.contains("bot") ? "bot" : "until") + " " + awaiting_ +
+                ": not posted within " + std::to_string(max) + " frames");
         next();
       }
       return;
@@ -414,6 +432,8 @@ void ScenarioRunner::Advance() {
     next();  // checked at load: not reached
   }
 }
+
+ScenarioRunner::ScenarioRunner() = default;
 
 void ScenarioRunner::Run() {
   while (!Done()) Advance();

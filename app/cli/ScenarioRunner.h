@@ -3,7 +3,8 @@
 /// happened as a JSON trace. The script sets up the launch (starting saves, the device, the
 /// network, the random seed, how rewarded videos end) and then gives steps: frames of a
 /// frame time, the joystick axis, presses of widgets named by their scene path, pointer
-/// drags, waits for a bus event, changes of the video outcome or the network, snapshots. The
+/// drags, waits for a bus event (idle, or with the playtest bot steering), changes of the
+/// video outcome or the network, snapshots. The
 /// trace holds every bus event with its frame and game time, the analytics and social events,
 /// warnings and errors from the log, the watched widgets' texts and visibility, the runner's
 /// and the level controller's state, the time scale and, at the end, the committed saves.
@@ -20,6 +21,8 @@
 #include "app/cli/HeadlessGame.h"
 
 namespace stackrunner::tools {
+
+class BotDriver;
 
 class ScenarioRunner {
  public:
@@ -46,7 +49,7 @@ class ScenarioRunner {
   nlohmann::json Trace() const;
 
  private:
-  ScenarioRunner() = default;
+  ScenarioRunner();
   void StartStep();
   void Frame(float dt);
   void TakeServiceEvents();
@@ -70,6 +73,7 @@ class ScenarioRunner {
   nlohmann::json snapshots_ = nlohmann::json::array();
   nlohmann::json problems_ = nlohmann::json::array();
   size_t analyticsSeen_ = 0, socialSeen_ = 0;
+  std::unique_ptr<BotDriver> bot_;  // made by the first bot step
 };
 
 }  // namespace stackrunner::tools
