@@ -77,9 +77,13 @@ TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
   if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = TempDir("player");
   const fs::path png = dir / "last.png";
+  // NOTE: X11 and its GL driver keep small allocations to the end of the process, from
+  // libraries already unloaded when the leak checker of a sanitizer build reports them; they
+  // are not the player's, so that check is off for the child (the player's own code is
+  // checked by the in-process rendering tests).
   const Result r = RunCommand(
       "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 "
-      "xvfb-run -a " +
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a " +
       std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --frames 90 --capture " +
       png.string() + " --data " + (dir / "data").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
