@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +63,46 @@ TEST(FuzzRegression, TemplateInputsLoadOrAreRefusedWithoutACrash) {
   ASSERT_FALSE(Inputs("template").empty());
   fuzz_targets::GameTypes types;
   Replay("template", fuzz_targets::TemplateFile);
+}
+
+/// Runs a shell command with its output dropped; its exit code, or 128 + the signal that ended
+/// it. A sanitizer report exits with 86.
+int RunCommand(const std::string& command) {
+  const int status = std::system(
+      ("ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86 " + command + " >/dev/null 2>&1")
+          .c_str());
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+// The level tools' readers live in the headless runner, not in this binary: their inputs go
+// through it. A script or a level with mistakes ends with exit code 1 or 2, never a crash.
+TEST(FuzzRegression, ScenarioInputsEndCleanlyInTheHeadlessRunner) {
+  ASSERT_FALSE(Inputs("scenario").empty());
+  for (const fs::path& file : Inputs("scenario")) {
+    SCOPED_TRACE(file.string());
+    const int code =
+        RunCommand(std::string(STACKRUNNER_CLI_PATH) + " run " + Quoted(file) + " --out /dev/null");
+    EXPECT_TRUE(code == 0 || code == 1 || code == 2) << "exit code " << code;
+  }
+}
+
+TEST(FuzzRegression, TrackFormInputsEndCleanlyInTheLevelBuilder) {
+  for (const fs::path& file : Inputs("track_form")) {
+    SCOPED_TRACE(file.string());
+    const fs::path levels =
+        fs::temp_directory_path() / ("stackrunner-fuzz-levels-" + std::to_string(::getpid()));
+    fs::create_directories(levels);
+    fs::copy_file(file, levels / "map1.track", fs::copy_options::overwrite_existing);
+    const int code = RunCommand(std::string(STACKRUNNER_CLI_PATH) +
+                                " build-levels --check --levels " + Quoted(levels));
+    fs::remove_all(levels);
+    EXPECT_TRUE(code == 0 || code == 1 || code == 2) << "exit code " << code;
+  }
 }
 
 }  // namespace
