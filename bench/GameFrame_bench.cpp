@@ -92,8 +92,12 @@ void RunFullStackFrames(benchmark::State& state, GameSession& s, int level) {
   state.counters["allocating_frames"] =
       frames > 0 ? static_cast<double>(allocatingFrames) / static_cast<double>(frames) : 0.0;
   state.counters["objects"] = static_cast<double>(s.Engine().GetWorld().ObjectCount());
-  if (auto* physics = s.Engine().GetSystem<engine::PhysicsWorld>())
+  if (auto* physics = s.Engine().GetSystem<engine::PhysicsWorld>()) {
     state.counters["colliders"] = physics->ColliderCount();
+    // Pairs the last step found: they stay with what the runner touches, not the map's size.
+    state.counters["contacts"] = physics->ContactCount();
+    state.counters["trigger_pairs"] = physics->TouchingTriggerCount();
+  }
   state.counters["level"] = level;
 }
 
