@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed.
 # As root it installs what is missing; otherwise it prints the exact apt-get line and stops.
+#   scripts/deps.sh        the desktop and headless build and its tests
+#   scripts/deps.sh web    also the web build and its browser test (emscripten, Chromium, npm)
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,9 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "web" ]; then
+  PACKAGES+=(emscripten node-acorn nodejs chromium python3)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -18,6 +23,10 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# npm comes with some nodejs builds (NodeSource's, which conflict with Debian's npm package).
+if [ "${1:-}" = "web" ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

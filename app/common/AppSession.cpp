@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "app/desktop/SponsorOverlay.h"
+#include "app/common/SponsorOverlay.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"

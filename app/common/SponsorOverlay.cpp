@@ -1,4 +1,4 @@
-#include "app/desktop/SponsorOverlay.h"
+#include "app/common/SponsorOverlay.h"
 
 #include <string>
 

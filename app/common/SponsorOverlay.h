@@ -1,9 +1,9 @@
 #pragma once
-// SponsorOverlay: shows the rewarded-video stand-in (OverlayRewardedVideo) on screen: a dim
-// full-screen cover, a card with "Sponsor video", the seconds left and a close button that
-// ends it early (no reward). It is built from the engine's own interface widgets on a
-// canvas above every other, survives scene loads, and follows the service's state each
-// frame.
+// SponsorOverlay: shows the rewarded-video stand-in (OverlayRewardedVideo) on screen, in the
+// desktop window and the web page alike: a dim full-screen cover, a card with "Sponsor
+// video", the seconds left and a close button that ends it early (no reward). It is built
+// from the engine's own interface widgets on a canvas above every other, survives scene
+// loads, and follows the service's state each frame.
 
 #include <memory>
 

@@ -24,29 +24,18 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/AppSession.h"
 #include "app/desktop/DesktopInput.h"
-#include "app/desktop/SponsorOverlay.h"
 #include "app/desktop/WindowIcon.h"
 #include "engine/Engine.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Settings.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/prefs/UserDataDir.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
-#include "game/services/AdsManager.h"
-#include "game/services/AnalyticsService.h"
-#include "game/services/OutboxAnalyticsSink.h"
-#include "game/services/OverlayRewardedVideo.h"
-#include "game/services/SocialEventService.h"
 #include "render/GlHeaders.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
-#include "render/audio/OpenAlAudioBackend.h"
 
 namespace {
 
@@ -149,12 +138,6 @@ void Capture(const std::string& path, int width, int height) {
   render::WritePng(path, width, height, rows);
 }
 
-// The application pause the advertising wrapper hears.
-void NotifyPause(bool paused) {
-  if (stackrunner::AdsManager* ads = stackrunner::AdsManager::instance.Get())
-    ads->OnApplicationPause(paused);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,38 +167,25 @@ int main(int argc, char** argv) {
 
   {
     engine::Engine engine;
-    engine::Settings::Load();
-    engine::Platform::ApplySettings();
-    if (options.quality >= 0) engine::Platform::SetQualityLevel(options.quality);
-    engine::Platform::SetSystemOpenerEnabled(true);
-    stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
-
     const std::filesystem::path data = options.dataDir.empty()
                                            ? engine::DefaultUserDataDir()
                                            : std::filesystem::path(options.dataDir);
-    engine::PrefStore prefs(std::make_unique<engine::SqlitePrefsBackend>(data));
-    engine::PrefStore::SetCurrent(&prefs);
-
-    // The outside services' desktop stand-ins.
-    auto video = std::make_shared<stackrunner::OverlayRewardedVideo>();
-    stackrunner::AdsManager::SetProvider(video);
-    stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::OutboxAnalyticsSink>(
-        data / stackrunner::OutboxAnalyticsSink::kFileName));
-    stackrunner::SocialEventService::SetSink(
-        std::make_shared<stackrunner::OutboxAnalyticsSink>(data / "social-outbox.jsonl"));
-
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current())
-      audio->SetBackend(std::make_unique<render::OpenAlAudioBackend>());
+    // Settings, content types, the saves, the outside services' stand-ins and the sponsor
+    // overlay, shared with the web player.
+    AppSession::Options setup;
+    setup.prefs = std::make_unique<engine::SqlitePrefsBackend>(data);
+    setup.outboxDir = data;
+    setup.quality = options.quality;
+    AppSession session(std::move(setup));
+    session.StartSound();
 
     render::Renderer renderer;
     if (!renderer.Initialize()) {
       std::fprintf(stderr, "stackrunner: the renderer could not start on this OpenGL ES context\n");
-      engine::PrefStore::SetCurrent(nullptr);
       glfwDestroyWindow(window);
       glfwTerminate();
       return 1;
     }
-    SponsorOverlay overlay(video);
     DesktopInput input(window);
 
     engine.Scenes().LoadScene(options.scene);
@@ -231,7 +201,7 @@ int main(int argc, char** argv) {
         glfwPollEvents();
       if (input.Away() != paused) {
         paused = input.Away();
-        NotifyPause(paused);
+        AppSession::NotifyPause(paused);
         last = Clock::now();  // no jump in time on the way back
       }
       if (paused && glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE) continue;
@@ -248,7 +218,7 @@ int main(int argc, char** argv) {
         engine.Step(std::chrono::duration<float>(now - last).count());
         last = now;
       }
-      overlay.Update();
+      session.UpdateOverlay();
       // The game picks a preset from the device's grade at boot; --quality overrides it.
       if (options.quality >= 0) engine::Platform::SetQualityLevel(options.quality);
       renderer.Render(fbWidth, fbHeight, 0);
@@ -263,9 +233,7 @@ int main(int argc, char** argv) {
       const Clock::time_point next = now + std::chrono::microseconds(1000000 / fps);
       if (!paused) std::this_thread::sleep_until(next);
     }
-    // Like a phone app being closed: what the game set is kept.
-    prefs.Save();
-    engine::PrefStore::SetCurrent(nullptr);
+    // Like a phone app being closed: what the game set is kept (the session saves).
   }
   glfwDestroyWindow(window);
   glfwTerminate();

@@ -89,6 +89,7 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
     report["runner"] = nullptr;
   }
   report["sponsor"] = {{"visible", video.Visible()}, {"seconds", video.CountdownSeconds()}};
+  report["pointers"] = input.Held();
   report["sound"] = soundStarted;
   report["prefsOpen"] = prefsOpen;
   return report.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -6,7 +6,7 @@
 ///    "buttons":[{"name":"BtnChooseCube","path":"Canvas/.../BtnChooseCube","x":72,"y":690,"width":110,"height":94},...],
 ///    "sliders":[{"name":"SliderMusic","x":..,"y":..,"width":..,"height":..,"value":0.8}],
 ///    "runner":{"x":0.0,"y":0.5,"z":12.3},"sponsor":{"visible":false,"seconds":0},
-///    "sound":true,"prefsOpen":true}
+///    "pointers":1,"sound":true,"prefsOpen":true}
 ///
 /// texts: the interface texts drawn this frame (in draw order, the invisible ones left out);
 /// buttons, sliders: the widgets a press would operate, with their rectangles in CSS pixels

@@ -77,7 +77,7 @@ target_compile_definitions(render PRIVATE STACKRUNNER_FONT_FILE="/fonts/DejaVuSa
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp
   ${CMAKE_SOURCE_DIR}/app/common/*.cpp)
-add_executable(stackrunner-web ${WEB_APP_SOURCES} ${CMAKE_SOURCE_DIR}/app/desktop/SponsorOverlay.cpp)
+add_executable(stackrunner-web ${WEB_APP_SOURCES})
 target_link_libraries(stackrunner-web PRIVATE game render engine)
 target_link_options(stackrunner-web PRIVATE ${WEB_LINK_OPTIONS})
 set_target_properties(stackrunner-web PROPERTIES OUTPUT_NAME stackrunner SUFFIX ".js"

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,20 @@ void ReadDeviceFromBrowser() {
   engine::Platform::SetDeviceOverride(device);
 }
 
+// Runs `body` with the exceptions that would leave the game's C++ for the page's
+// JavaScript logged instead (the browser would only show a number, and the frame loop
+// would stop).
+template <class Body>
+void Guarded(const char* where, Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("web: [") + where + "] " + e.what() + ", going on");
+  } catch (...) {
+    engine::Log::Error(std::string("web: [") + where + "] an unknown exception, going on");
+  }
+}
+
 void ApplyFrameRate(WebApp& app) {
   const int fps = engine::Platform::TargetFrameRate();
   const int interval =
@@ -107,7 +122,7 @@ void ApplyFrameRate(WebApp& app) {
   }
 }
 
-void Frame() {
+void DrawFrame() {
   WebApp& app = *gApp;
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
@@ -137,6 +152,10 @@ void Frame() {
   ApplyFrameRate(app);
 }
 
+void Frame() {
+  Guarded("frame", DrawFrame);
+}
+
 bool OpenInNewTab(const std::string& url) {
   return PageOpenUrl(url.c_str()) != 0;
 }
@@ -149,48 +168,55 @@ extern "C" {
 /// A pointer event: `phase` 0 down, 1 move, 2 up, 3 cancel; CSS pixels from the canvas's
 /// top-left corner.
 EMSCRIPTEN_KEEPALIVE void stackrunner_pointer(int phase, int pointerId, double x, double y) {
-  if (gApp != nullptr && phase >= 0 && phase <= 3)
-    gApp->input.Pointer(static_cast<WebInput::Phase>(phase), pointerId, x, y);
+  if (gApp == nullptr || phase < 0 || phase > 3) return;
+  Guarded("pointer",
+          [&] { gApp->input.Pointer(static_cast<WebInput::Phase>(phase), pointerId, x, y); });
 }
 
 /// A key went down (1) or up (0); `code` is an engine::Key value.
 EMSCRIPTEN_KEEPALIVE void stackrunner_key(int down, int code) {
-  if (gApp != nullptr) gApp->input.Key(down != 0, code);
+  if (gApp != nullptr) Guarded("key", [&] { gApp->input.Key(down != 0, code); });
 }
 
 /// Characters typed, UTF-8.
 EMSCRIPTEN_KEEPALIVE void stackrunner_text(const char* utf8) {
-  if (gApp != nullptr) gApp->input.Text(utf8);
+  if (gApp != nullptr) Guarded("text", [&] { gApp->input.Text(utf8); });
 }
 
 /// Starts the sound; called by the page from inside a touch or click handler, where the
 /// browser allows it. 1 when sound plays, 0 when the game runs muted.
 EMSCRIPTEN_KEEPALIVE int stackrunner_start_sound() {
-  return gApp != nullptr && gApp->session->StartSound() ? 1 : 0;
+  bool started = false;
+  if (gApp != nullptr) Guarded("sound", [&] { started = gApp->session->StartSound(); });
+  return started ? 1 : 0;
 }
 
 /// The page was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void stackrunner_page_hidden(int hidden) {
   if (gApp == nullptr || gApp->hidden == (hidden != 0)) return;
   gApp->hidden = hidden != 0;
-  AppSession::NotifyPause(gApp->hidden);
-  if (gApp->hidden) {
-    gApp->input.ReleaseAll();
-    gApp->session->Prefs().Save();
-  }
+  Guarded("visibility", [] {
+    AppSession::NotifyPause(gApp->hidden);
+    if (gApp->hidden) {
+      gApp->input.ReleaseAll();
+      gApp->session->Prefs().Save();
+    }
+  });
   gApp->lastMs = emscripten_get_now();  // no jump in time on the way back
 }
 
 /// Writes the saves now (the page is being left, or its graphics were lost).
 EMSCRIPTEN_KEEPALIVE void stackrunner_save() {
-  if (gApp != nullptr) gApp->session->Prefs().Save();
+  if (gApp != nullptr) Guarded("save", [] { gApp->session->Prefs().Save(); });
 }
 
 /// The ScreenReport of the last frame, JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* stackrunner_state() {
   if (gApp == nullptr) return "null";
-  gApp->report = ScreenReport(gApp->input, gApp->session->Video(), gApp->session->SoundStarted(),
-                              gApp->prefsBackend->IsOpen());
+  Guarded("state", [] {
+    gApp->report = ScreenReport(gApp->input, gApp->session->Video(), gApp->session->SoundStarted(),
+                                gApp->prefsBackend->IsOpen());
+  });
   return gApp->report.c_str();
 }
 

@@ -196,12 +196,9 @@ class Fingers {
     await this.send('touchMove');
   }
   async lift(id) {
-    const p = this.down.get(id);
     this.down.delete(id);
-    // touchEnd lists the points still down; the lifted one is the one missing.
-    const touchPoints = [...this.down.entries()].map(([i, q]) => ({x: q.x, y: q.y, id: i}));
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints});
-    return p;
+    // touchEnd lists the points still down: the lifted one is the one missing.
+    await this.send('touchEnd');
   }
   /// Moves finger `id` to (x, y) in `steps` moves, a frame or more apart.
   async slide(page, id, x, y, steps) {
@@ -365,9 +362,12 @@ async function play(browser, origin) {
   const popup = context.waitForEvent('page', {timeout: 15000}).catch(() => null);
   await tap(page, s, 'PanelRate', s.buttons.find((b) => /Confirm/i.test(b.name)).name);
   const store = await popup;
+  // A new tab starts at about:blank and then goes to the address.
+  if (store) await store.waitForURL(/^https:/, {timeout: 10000}).catch(() => {});
   const storeUrl = store ? store.url() : '';
   check('five stars open the store page in a new tab',
-        storeUrl.startsWith('https://play.google.com/store/apps/details?id='), storeUrl || 'no tab');
+        storeUrl === 'https://play.google.com/store/apps/details?id=com.studio.stackrunner',
+        storeUrl || 'no tab');
   if (store) await store.close();
   s = await frames(page, 3);
   for (const panel of ['PanelRate', 'PanelSetting']) {
@@ -441,11 +441,15 @@ async function play(browser, origin) {
   await frames(page, 1);
   await fingers.slide(page, 2, kViewport.width * 0.02, kViewport.height * 0.4, 6);
   s = await frames(page, 4);
+  check('the page follows both fingers', s.pointers === 2, s.pointers);
   check('a second finger does not steer the runner', s.runner.x >= held - 0.05,
         `x ${held.toFixed(2)} -> ${s.runner.x.toFixed(2)} while finger 2 slid left`);
   await fingers.lift(2);
+  s = await frames(page, 2);
+  check('lifting the second finger leaves the first one held', s.pointers === 1, s.pointers);
   await fingers.lift(1);
   s = await frames(page, 10);
+  check('lifting the last finger leaves none held', s.pointers === 0, s.pointers);
 
   // 8. a reload keeps the coins and the setting
   const gold = savedValue(await saved(page), 'Gold');
