@@ -153,7 +153,11 @@ bool DecodeValue(const Json& entry, PrefValue& value, std::string& what) {
     what = "expected an object with one of int, float, floatBits, text, textBase64";
     return false;
   }
-  const auto& [type, v] = *entry.items().begin();
+  // NOTE: not `auto& [type, v] = *entry.items().begin()`: that binds to a temporary that
+  // dies at the end of the line.
+  const Json::const_iterator first = entry.begin();
+  const std::string& type = first.key();
+  const Json& v = first.value();
   if (type == "int") {
     const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
                       : v.is_number_integer()

@@ -94,6 +94,11 @@ int EventDispatcher::ListenerCount() const {
   return static_cast<int>(_listenersDict.size());
 }
 
+int EventDispatcher::ListenerCount(EventID eventID) const {
+  auto found = _listenersDict.find(eventID);
+  return found == _listenersDict.end() ? 0 : static_cast<int>(found->second->size());
+}
+
 void EventDispatcher::DropEntryIfEmpty(EventID eventID, const std::shared_ptr<ListenerList>& list) {
   if (!list->empty()) return;
   // Only when the entry still is this list: it may have been dropped and registered anew.

@@ -49,6 +49,8 @@ class EventDispatcher : public SingletonComponent<EventDispatcher> {
   void ClearAllListener();
   /// Number of events that have an entry (not the number of listeners).
   int ListenerCount() const;
+  /// Number of listeners registered for `eventID` (0 when it has no entry).
+  int ListenerCount(EventID eventID) const;
 
   /// Sees every post, before its listeners and whether or not the event has any (the
   /// scenario runner's trace and the playtest bot). One observer at a time; an empty function

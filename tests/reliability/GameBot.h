@@ -84,6 +84,8 @@ class GameBot {
 
   GameBot(engine::Engine& engine, unsigned seed, float dt) : engine_(engine), rng_(seed), dt_(dt) {}
 
+  /// False: at home the bot opens no dialog (for content whose dialogs are missing).
+  bool openDialogs = true;
   /// Called after every settle, with the bot's tally so far.
   std::function<void(const BotTally&)> onSettled;
 
@@ -98,7 +100,7 @@ class GameBot {
   /// Plays one run to its end and the dialogs after it; false when the game got stuck.
   bool PlayRun() {
     if (!Ready() && !WaitUntil([this] { return Ready(); }, 10.f, "a ready screen")) return false;
-    if (AtHome()) HomeExtras();
+    if (AtHome() && openDialogs) HomeExtras();
     if (!problem_.empty()) return false;
     ++tally_.runs;
     if (!StartRunning()) return false;
@@ -286,7 +288,7 @@ class GameBot {
       if (!Gone<PanelSkin>("the skin shop")) return;
     }
     ui = Screen();
-    if (Chance(0.05f)) Press(ui->BtnIncreaseCube);
+    if (Chance(0.2f)) Press(ui->BtnIncreaseCube);
     if (Chance(0.05f)) Press(ui->BtnIncreaseBall);
     Seconds(0.3f);
   }
@@ -356,6 +358,8 @@ class GameBot {
     if (lose == nullptr) return false;
     ++tally_.losses;
     Seconds(0.5f);
+    // Like a player after a loss: often the cube upgrade first (a video; up to 10 cubes).
+    if (Chance(0.6f) && Press(lose->BtnUpgradeCube)) Seconds(0.3f);
     if (!WaitBallsGone()) return false;
     if (Chance(0.25f) && Press(lose->BtnSkip)) {
       ++tally_.skips;

@@ -25,18 +25,34 @@
 
 namespace reliability {
 
+/// An analytics sink that only counts.
+class CountingSink final : public stackrunner::IAnalyticsSink {
+ public:
+  void Send(const stackrunner::AnalyticsEvent&) override { ++sent; }
+  void SetCollectionEnabled(bool) override {}
+  long sent = 0;
+};
+
 class HeadlessGame {
  public:
-  /// Content from `contentRoot` (the shipped content by default).
-  explicit HeadlessGame(const std::string& contentRoot = STACKRUNNER_CONTENT_DIR) {
+  /// Content from `contentRoot` (the shipped content by default). With `keepEvents` false the
+  /// analytics and social events are counted and dropped (long soaks).
+  explicit HeadlessGame(const std::string& contentRoot = STACKRUNNER_CONTENT_DIR,
+                        bool keepEvents = true) {
     ForgetInstances();
     engine_ = std::make_unique<engine::Engine>();
     engine::Resources::SetContentRoot(contentRoot);
     engine::Settings::Load();
     stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
     stackrunner::AdsManager::SetProvider(std::make_shared<stackrunner::ScriptedRewardedVideo>());
-    stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
-    stackrunner::SocialEventService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
+    if (keepEvents) {
+      stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
+      stackrunner::SocialEventService::SetSink(
+          std::make_shared<stackrunner::MemoryAnalyticsSink>());
+    } else {
+      stackrunner::AnalyticsService::SetSink(std::make_shared<CountingSink>());
+      stackrunner::SocialEventService::SetSink(std::make_shared<CountingSink>());
+    }
   }
   ~HeadlessGame() {
     engine::Input::ClearAxisOverride("Horizontal");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -35,8 +36,8 @@ namespace {
 constexpr float kSoakFrame = 0.05f;
 constexpr int kDefaultRuns = 50;
 /// Memory in use may wander by this much between quiet moments once warm (allocator pools,
-/// a string that grew once); a leak of one map per run would pass it within a few runs.
-constexpr long long kMemorySlackBytes = 2ll << 20;
+/// containers that grew once); a map left behind per rebuild passes it within a few runs.
+constexpr long long kMemorySlackBytes = 1ll << 20;
 
 int SoakRuns() {
   if (const char* env = std::getenv("STACKRUNNER_SOAK_RUNS")) {
@@ -83,30 +84,28 @@ std::string Describe(const Census& c) {
   return s + "]";
 }
 
-/// The shipped content has a single map while the level tools are being written; the level
-/// controller then asks for map 2 after a win and falls back to map 1 with an error (the
-/// content check refuses fewer than three maps). Those two lines are allowed only while
-/// Maps/Map2.json does not exist.
-bool SingleMapFallback(const engine::LogEntry& e) {
-  static const bool singleMap = !std::filesystem::exists(
-      std::filesystem::path(STACKRUNNER_CONTENT_DIR) / "Resources/Maps/Map2.json");
-  return singleMap && (e.message.find("Maps/Map2") != std::string::npos);
-}
+/// Counts the error and warning lines logged while it lives, keeping the first few, and keeps
+/// every line off stderr. (A LogCapture keeps every line, which grows over a long soak.)
+class ProblemLog {
+ public:
+  ProblemLog()
+      : id_(engine::Log::AddSink([this](const engine::LogEntry& e) {
+          if (e.level != engine::LogLevel::Error && e.level != engine::LogLevel::Warning) return;
+          ++count;
+          if (first.size() < 5) first.push_back(e.message);
+        })) {}
+  ~ProblemLog() { engine::Log::RemoveSink(id_); }
+  ProblemLog(const ProblemLog&) = delete;
+  ProblemLog& operator=(const ProblemLog&) = delete;
 
-int Problems(const engine::LogCapture& log, engine::LogLevel level) {
-  int n = 0;
-  for (const engine::LogEntry& e : log.Entries())
-    if (e.level == level && !SingleMapFallback(e)) ++n;
-  return n;
-}
+  std::string First() const { return first.empty() ? "" : first.front(); }
 
-std::string FirstError(const engine::LogCapture& log) {
-  for (const engine::LogEntry& e : log.Entries())
-    if ((e.level == engine::LogLevel::Error || e.level == engine::LogLevel::Warning) &&
-        !SingleMapFallback(e))
-      return e.message;
-  return "";
-}
+  int count = 0;
+  std::vector<std::string> first;
+
+ private:
+  int id_;
+};
 
 Census Take(engine::Engine& engine) {
   Census c;
@@ -114,6 +113,8 @@ Census Take(engine::Engine& engine) {
   for (const engine::Transform* root : engine.GetWorld().Roots()) CountNames(root, c.names);
   if (auto* bus = engine.GetWorld().FindObjectOfType<stackrunner::EventDispatcher>()) {
     c.busEvents = bus->ListenerCount();
+    for (int id = 0; id <= static_cast<int>(stackrunner::EventID::SetSkin); ++id)
+      c.perEvent.push_back(bus->ListenerCount(static_cast<stackrunner::EventID>(id)));
   }
   return c;
 }
@@ -121,16 +122,32 @@ Census Take(engine::Engine& engine) {
 TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
   const int runs = SoakRuns();
   game_test::TestSaves saves;
-  engine::LogCapture log;
-  HeadlessGame game;
+  ProblemLog log;
+  HeadlessGame game(STACKRUNNER_CONTENT_DIR, /*keepEvents=*/false);
   game.Boot();
   GameBot bot(game.Engine(), /*seed=*/20261222u, kSoakFrame);
   ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
+  // Every file a run can need is parsed once and cached by the loader: load them all now, so
+  // the first visit of a map late in the soak does not count as growth.
+  for (int n = 1;; ++n) {
+    const std::string map = "Maps/Map" + std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::path(STACKRUNNER_CONTENT_DIR) / "Resources" /
+                                 (map + ".json")))
+      break;
+    ASSERT_NE(engine::Resources::Load(map), nullptr) << map;
+  }
+  for (const char* panel :
+       {UIGamePlay::kPanelWin, UIGamePlay::kPanelLose, UIGamePlay::kPanelRevival,
+        UIGamePlay::kPanelPause, UIGamePlay::kPanelSetting, UIGamePlay::kPanelRate,
+        UIGamePlay::kPanelSkin})
+    ASSERT_NE(engine::Resources::Load(panel), nullptr) << panel;
 
   // The first census on each (map, layout) is the reference for every later one.
   std::map<std::string, Census> reference;
   long long warmMemory = -1;
   long long peakGrowth = 0;
+  int lastSampledRun = 0;
+  std::string samples;  // memory in use every ten runs, KiB
   int mismatches = 0;
   bot.onSettled = [&](const BotTally& tally) {
     const auto& controller = stackrunner::GamePlayController::instance;
@@ -151,12 +168,21 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
     // Warm after ten runs: every dialog and map has been built at least once by then.
     if (tally.runs == 10 && warmMemory < 0) warmMemory = MemoryInUse();
     if (warmMemory >= 0) peakGrowth = std::max(peakGrowth, MemoryInUse() - warmMemory);
+    if (tally.runs % 10 == 0 && tally.runs != lastSampledRun) {
+      lastSampledRun = tally.runs;
+      samples += " " + std::to_string(MemoryInUse() / 1024);
+    }
   };
+
+  // The screen listens from the start: the per-event counts see its listeners.
+  const Census atStart = Take(game.Engine());
+  int listeners = 0;
+  for (int n : atStart.perEvent) listeners += n;
+  EXPECT_GE(listeners, 14) << Describe(atStart);
 
   for (int run = 0; run < runs; ++run) {
     ASSERT_TRUE(bot.PlayRun()) << "run " << run << ": " << bot.Problem();
-    ASSERT_EQ(Problems(log, engine::LogLevel::Error), 0)
-        << "run " << run << ": " << FirstError(log);
+    ASSERT_EQ(log.count, 0) << "run " << run << ": " << log.First();
   }
   const BotTally& t = bot.Tally();
   std::printf(
@@ -166,8 +192,7 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
       t.runs, t.wins, t.losses, t.revivalOffers, t.revivals, t.retries, t.skips, t.homes, t.pauses,
       t.skinPresses, t.panelsOpened, t.rebuilds, peakGrowth);
 
-  EXPECT_EQ(Problems(log, engine::LogLevel::Error), 0) << FirstError(log);
-  EXPECT_EQ(Problems(log, engine::LogLevel::Warning), 0) << FirstError(log);
+  EXPECT_EQ(log.count, 0) << log.First();
   EXPECT_LE(peakGrowth, kMemorySlackBytes);
   // Every kind of run came up.
   EXPECT_GT(t.wins, 0);
