@@ -189,6 +189,7 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncBodies(float dt) {
   StepState& s = *step_;
+  ++s.serial;  // every ParentPose entry of the last step is out of date
   s.bodies.clear();
   // The lookup maps each body's object to its index in bodies_ order; it changes only when
   // a body joins or leaves, so it is sorted then and not on every step.
@@ -203,8 +204,8 @@ void PhysicsWorld::SyncBodies(float dt) {
     const Transform& t = *b.gameObject->GetTransform();
     WorldPose pose;
     if (const Transform* parent = t.Parent()) {
-      // One walk for both: the parent's pose, then one step down to the body.
-      const WorldPose parentPose = WorldPoseOf(*parent);
+      // One walk for both: the parent's pose (shared by its children), then one step down.
+      const WorldPose& parentPose = ParentPoseOf(parent).pose;
       pose = ComposePose(parentPose, t);
       b.hasParent = true;
       b.parentRotation = parentPose.rotation;
@@ -238,6 +239,21 @@ void PhysicsWorld::SyncBodies(float dt) {
     });
 }
 
+ParentPose& PhysicsWorld::ParentPoseOf(const Transform* parent) {
+  StepState& s = *step_;
+  // Fibonacci hashing of the address picks the slot; a clash only costs a recomputation.
+  const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(parent));
+  ParentPose& e = s.parents[(key * 0x9E3779B97F4A7C15ull) >> 58];
+  if (e.parent != parent || e.step != s.serial) {
+    e.parent = parent;
+    e.step = s.serial;
+    e.pose = WorldPoseOf(*parent);
+    e.body = -1;
+    e.bodyKnown = false;
+  }
+  return e;
+}
+
 int PhysicsWorld::BodyOn(const GameObject* go) const {
   const auto& lookup = step_->bodyLookup;
   auto it = std::lower_bound(lookup.begin(), lookup.end(), go,
@@ -257,11 +273,8 @@ int PhysicsWorld::FindBody(const Transform* transform) const {
 void PhysicsWorld::SyncColliders(float dt) {
   StepState& s = *step_;
   s.proxies.resize(slots_.size());
-  // Colliders come mostly in creation order, so neighbours often share a parent (the pieces
-  // of a track under one node): its pose and body are found once for all of them.
-  const Transform* lastParent = nullptr;
-  WorldPose lastParentPose;
-  int lastParentBody = -1;
+  // Many colliders share a parent (the pieces of a track under one node): its pose and body
+  // are found once a step for all of them (ParentPoseOf).
   const bool anyBody = !s.bodyLookup.empty();
   for (size_t slot = 0; slot < slots_.size(); ++slot) {
     ColliderProxy& p = s.proxies[slot];
@@ -271,22 +284,26 @@ void PhysicsWorld::SyncColliders(float dt) {
     if (c == nullptr) continue;
     const Transform* t = c->GetTransform();
     const Transform* parent = t->Parent();
-    if (parent != nullptr && parent != lastParent) {
-      lastParent = parent;
-      lastParentPose = WorldPoseOf(*parent);
-      lastParentBody = FindBody(parent);
-    }
     // A body index only changes when the lookup does; a slot's collider only by its id.
     const bool sameCollider = p.id == c->InstanceId() && !s.lookupRebuilt;
     const int own = sameCollider ? p.ownBody : anyBody ? BodyOn(c->GetGameObject()) : -1;
     p.ownBody = own;
-    p.body = own >= 0 ? own : parent != nullptr ? lastParentBody : -1;
     WorldPose pose;
     if (own >= 0) {
       const StepBody& b = s.bodies[static_cast<size_t>(own)];
       pose = {b.position, b.rotation, b.scale};
+      p.body = own;
+    } else if (parent != nullptr) {
+      ParentPose& up = ParentPoseOf(parent);
+      if (!up.bodyKnown) {
+        up.body = FindBody(parent);
+        up.bodyKnown = true;
+      }
+      pose = ComposePose(up.pose, *t);
+      p.body = up.body;
     } else {
-      pose = parent != nullptr ? ComposePose(lastParentPose, *t) : WorldPoseOf(*t);
+      pose = WorldPoseOf(*t);
+      p.body = -1;
     }
     p.id = c->InstanceId();
     p.shape = c->ShapeFor(pose);

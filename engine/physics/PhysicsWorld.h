@@ -27,6 +27,7 @@ class GameObject;
 class Rigidbody;
 class Transform;
 class TriggerTracker;
+struct ParentPose;
 struct StepState;
 
 class PhysicsWorld : public System {
@@ -91,6 +92,8 @@ class PhysicsWorld : public System {
   int FindBody(const Transform* transform) const;
   /// The step body on exactly this object, or -1.
   int BodyOn(const GameObject* go) const;
+  /// This step's pose of a parent transform, found once for all its children.
+  ParentPose& ParentPoseOf(const Transform* parent);
 
   glm::vec3 gravity_ = kDefaultGravity;
   float friction_ = kDefaultFriction;

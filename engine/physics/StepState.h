@@ -2,6 +2,7 @@
 /// StepState: the physics world's snapshot of its bodies and colliders for one step, read
 /// from the transforms at the start of the step. Internal to the physics module.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "engine/physics/Aabb.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/WorldPose.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
@@ -61,8 +63,20 @@ struct ColliderProxy {
   int ownBody = -1;
 };
 
+/// A parent transform's world pose (and the body it belongs to) found once in a step for all
+/// of its children: a small direct-mapped table, valid for the step it was filled in.
+struct ParentPose {
+  const Transform* parent = nullptr;
+  uint64_t step = 0;  ///< the step serial it was found in
+  WorldPose pose;
+  int body = -1;  ///< step body of the parent or its nearest ancestor with one
+  bool bodyKnown = false;
+};
+
 /// Everything one step works on; kept between steps so the vectors keep their capacity.
 struct StepState {
+  uint64_t serial = 0;  ///< counts steps; tells this step's ParentPose entries
+  std::array<ParentPose, 64> parents;
   std::vector<StepBody> bodies;
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
   bool lookupRebuilt = true;           // the body lookup (and every body index) changed this step
