@@ -75,9 +75,8 @@ int RunAutoplay(int argc, char** argv) {
     return 2;
   }
   if (levels.empty())
-    levels = stackrunner::tools::ShippedLevels(options.contentRoot.empty()
-                                                   ? engine::Resources::ContentRoot()
-                                                   : options.contentRoot);
+    levels = stackrunner::tools::ShippedLevels(
+        options.contentRoot.empty() ? engine::Resources::ContentRoot() : options.contentRoot);
   if (levels.empty()) {
     std::fprintf(stderr, "autoplay: no maps to play\n");
     return 2;

@@ -93,8 +93,8 @@ int RunBuildLevels(int argc, char** argv) {
     else
       std::printf("Map%-2d %-24s %zu straights, %d checkpoint(s), path %3.0f  %s\n",
                   level.source.map, ("\"" + level.source.title + "\"").c_str(),
-                  level.source.straights.size(), level.layout.checkPoints,
-                  level.layout.pathLength, same ? "unchanged" : "written");
+                  level.source.straights.size(), level.layout.checkPoints, level.layout.pathLength,
+                  same ? "unchanged" : "written");
   }
   if (check) {
     if (stale > 0) {

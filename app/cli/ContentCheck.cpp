@@ -133,26 +133,30 @@ class Checker {
   }
 
   void CheckTagsAndLayers() {
-    const std::vector<std::string> tags = {
-        KeyTags::Obstacle, KeyTags::CollectCube, KeyTags::TurnLeft,  KeyTags::TurnRight,
-        KeyTags::Ground,   KeyTags::Speed1,      KeyTags::Speed2,    KeyTags::Speed3,
-        KeyTags::FinishLine, KeyTags::LadderCollider, KeyTags::End,   KeyTags::Magnet,
-        KeyTags::Player,   KeyTags::CheckPoint,  KeyTags::Gem,       KeyTags::Gold,
-        KeyTags::Bridge,   KeyTags::Lava,        KeyTags::Background, KeyTags::CylinderTurnAround,
-        KeyTags::BoxBreak, KeyTags::Ball};
+    const std::vector<std::string> tags = {KeyTags::Obstacle,   KeyTags::CollectCube,
+                                           KeyTags::TurnLeft,   KeyTags::TurnRight,
+                                           KeyTags::Ground,     KeyTags::Speed1,
+                                           KeyTags::Speed2,     KeyTags::Speed3,
+                                           KeyTags::FinishLine, KeyTags::LadderCollider,
+                                           KeyTags::End,        KeyTags::Magnet,
+                                           KeyTags::Player,     KeyTags::CheckPoint,
+                                           KeyTags::Gem,        KeyTags::Gold,
+                                           KeyTags::Bridge,     KeyTags::Lava,
+                                           KeyTags::Background, KeyTags::CylinderTurnAround,
+                                           KeyTags::BoxBreak,   KeyTags::Ball};
     for (const std::string& tag : tags)
       if (!engine::Tags::IsKnown(tag))
         Problem("tags.json", "", "no tag \"" + tag + "\"; the game tags or tests objects with it");
     for (const char* layer : {"Ground", "BoxBreak"})
       if (engine::Layers::NameToLayer(layer) < 0)
-        Problem("layers.json", "", std::string("no layer \"") + layer +
-                                       "\"; walls and broken boxes are put on it");
+        Problem("layers.json", "",
+                std::string("no layer \"") + layer + "\"; walls and broken boxes are put on it");
   }
 
   void CheckGameTemplates() {
-    for (const char* path : {"Cube/Cube", "Ball", "UI/PanelWin", "UI/PanelLose",
-                             "UI/PanelReturnCheckPoint", "UI/PanelPause", "UI/PanelSetting",
-                             "UI/PanelRate", "UI/PanelSkin"})
+    for (const char* path :
+         {"Cube/Cube", "Ball", "UI/PanelWin", "UI/PanelLose", "UI/PanelReturnCheckPoint",
+          "UI/PanelPause", "UI/PanelSetting", "UI/PanelRate", "UI/PanelSkin"})
       if (!fs::exists(fs::path(root_) / "Resources" / (std::string(path) + ".json")))
         Problem(std::string("Resources/") + path + ".json", "",
                 "missing; the game loads this template by its path");
@@ -195,8 +199,9 @@ class Checker {
       clips(s->colectCube, 3, "colectCube");
       clips(s->coin, 2, "coin");
       const std::pair<const std::shared_ptr<engine::AudioClip>*, const char*> singles[] = {
-          {&s->click, "click"},         {&s->dropCube, "dropCube"},   {&s->magnet, "magnet"},
-          {&s->win, "win"},             {&s->lose, "lose"},           {&s->checkPoint, "checkPoint"},
+          {&s->click, "click"},         {&s->dropCube, "dropCube"},
+          {&s->magnet, "magnet"},       {&s->win, "win"},
+          {&s->lose, "lose"},           {&s->checkPoint, "checkPoint"},
           {&s->shootball, "shootball"}, {&s->dropBox, "dropBox"}};
       for (const auto& [clip, field] : singles)
         if (*clip == nullptr) Problem(file, where + "/" + field, "no clip; that sound is silent");
@@ -218,7 +223,9 @@ class Checker {
     }
     const int max = controllers.front()->maxLevelNumber;
     if (max < 3)
-      Problem(file, PathOf(controllers.front()->GetGameObject(), scene) + ":GamePlayController/maxLevelNumber",
+      Problem(file,
+              PathOf(controllers.front()->GetGameObject(), scene) +
+                  ":GamePlayController/maxLevelNumber",
               std::to_string(max) + ": after the last map the next one is drawn from 2 to " +
                   "maxLevelNumber - 1, which needs at least 3 maps");
     screens_ = All<UIGamePlay>(scene);
@@ -254,10 +261,12 @@ class Checker {
     const size_t before = problems_.size();
     CheckRunnerParts(file, tree, r);
     const bool isTemplate = file == kRunnerFile;
-    std::vector<CheckProblem> kept(problems_.begin(), problems_.begin() + static_cast<long>(before));
+    std::vector<CheckProblem> kept(problems_.begin(),
+                                   problems_.begin() + static_cast<long>(before));
     for (size_t i = before; i < problems_.size(); ++i) {
       const CheckProblem& p = problems_[i];
-      const std::string field = p.where.substr(p.where.find(':') == std::string::npos ? 0 : p.where.find(':'));
+      const std::string field =
+          p.where.substr(p.where.find(':') == std::string::npos ? 0 : p.where.find(':'));
       const std::string key = field + "|" + p.message;
       if (isTemplate)
         runnerTemplateProblems_.insert(key);
@@ -268,7 +277,8 @@ class Checker {
     problems_ = std::move(kept);
   }
 
-  void CheckRunnerParts(const std::string& file, engine::GameObject* tree, const PlayerMoverment* r) {
+  void CheckRunnerParts(const std::string& file, engine::GameObject* tree,
+                        const PlayerMoverment* r) {
     const std::string where = PathOf(r->GetGameObject(), tree) + ":PlayerMoverment";
     Need(file, tree, r, r->CubeParent, "CubeParent");
     Need(file, tree, r, r->human, "human");
@@ -342,8 +352,9 @@ class Checker {
         present.insert(std::stoi(digits));
     }
     if (present.size() < 3)
-      Problem("Resources/Maps", "", std::to_string(present.size()) +
-                                        " map(s); the game needs at least 3 (Map1, Map2, Map3...)");
+      Problem("Resources/Maps", "",
+              std::to_string(present.size()) +
+                  " map(s); the game needs at least 3 (Map1, Map2, Map3...)");
     for (int n = 1; n <= maxLevel; ++n)
       if (present.count(n) == 0)
         Problem("Resources/Maps/Map" + std::to_string(n) + ".json", "",
@@ -385,8 +396,9 @@ class Checker {
                 "a CheckPoint not tagged \"CheckPoint\": leaving it saves nothing");
     }
     if (parents.size() > 1)
-      Problem(file, "", "the flags are under " + std::to_string(parents.size()) +
-                            " parents; keep them under one, in track order");
+      Problem(file, "",
+              "the flags are under " + std::to_string(parents.size()) +
+                  " parents; keep them under one, in track order");
     const engine::TweenPath* path_ = manager->trackPath.Get();
     if (path_ == nullptr) {
       Problem(file, ".:MapManager/trackPath", "not set; the road bar has no length");
@@ -419,8 +431,9 @@ class Checker {
       const glm::vec3 p = points[static_cast<size_t>(m)];
       if (glm::distance(glm::vec2(flag.x, flag.z), glm::vec2(p.x, p.z)) > 3.f)
         Problem(file, ".:MapManager/CheckPointMark/" + std::to_string(i),
-                "way-point " + std::to_string(m) + " is not at " + ordered[i]->GetGameObject()->Name() +
-                    " (flag " + std::to_string(i + 1) + " in sibling order); build the map again");
+                "way-point " + std::to_string(m) + " is not at " +
+                    ordered[i]->GetGameObject()->Name() + " (flag " + std::to_string(i + 1) +
+                    " in sibling order); build the map again");
     }
 
     // The end of the track.
@@ -428,8 +441,8 @@ class Checker {
     std::set<int> steps;
     for (const LadderCollider* l : All<LadderCollider>(map)) steps.insert(l->ladderNumber);
     if (steps.count(PlayerMoverment::kTopLadderNumber) == 0)
-      Problem(file, "", "no ladder step " + std::to_string(PlayerMoverment::kTopLadderNumber) +
-                            " (the top)");
+      Problem(file, "",
+              "no ladder step " + std::to_string(PlayerMoverment::kTopLadderNumber) + " (the top)");
     bool end = false;
     for (engine::Transform* t : map->GetComponentsInChildren<engine::Transform>(true))
       end = end || t->GetGameObject()->CompareTag(KeyTags::End);
@@ -468,7 +481,8 @@ class Checker {
   void CheckScreenFlags() {
     for (const UIGamePlay* s : screens_)
       if (s->CheckPointFlag.size() < maxFlags_)
-        Problem("Scenes/GamePlay.json", PathOf(s->GetGameObject(), gamePlay_) + ":UIGamePlay/CheckPointFlag",
+        Problem("Scenes/GamePlay.json",
+                PathOf(s->GetGameObject(), gamePlay_) + ":UIGamePlay/CheckPointFlag",
                 std::to_string(s->CheckPointFlag.size()) + " flag widgets; a map has " +
                     std::to_string(maxFlags_) + " checkpoints (the extra ones get no flag)",
                 true);
@@ -489,9 +503,10 @@ class Checker {
       if (!ReadTextFile(level.mapPath, current))
         Problem(map, "", "missing; run stackrunner-cli build-levels");
       else if (current != level.text)
-        Problem(map, "", "differs from what " +
-                             fs::path(level.sourcePath).lexically_relative(root_).string() +
-                             " gives; run stackrunner-cli build-levels");
+        Problem(map, "",
+                "differs from what " +
+                    fs::path(level.sourcePath).lexically_relative(root_).string() +
+                    " gives; run stackrunner-cli build-levels");
     }
   }
 
@@ -517,7 +532,8 @@ int SkinCount() {
 }
 
 std::vector<CheckProblem> CheckContent(const std::string& contentRoot) {
-  if (engine::Resources::ContentRoot() != contentRoot) engine::Resources::SetContentRoot(contentRoot);
+  if (engine::Resources::ContentRoot() != contentRoot)
+    engine::Resources::SetContentRoot(contentRoot);
   return Checker(contentRoot).Run();
 }
 

@@ -97,13 +97,13 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
   social_ = std::make_shared<MemoryAnalyticsSink>();
   AnalyticsService::SetSink(analytics_);
   SocialEventService::SetSink(social_);
-  if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>()) ui->SetScreenSize(options.screen);
+  if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>())
+    ui->SetScreenSize(options.screen);
 
-  EventDispatcher::SetPostObserver(
-      [this](EventID id, engine::Component*, const std::any& param) {
-        if (busWatcher_)
-          busWatcher_(frame_, GameTime(), static_cast<int>(id), ToString(id), ParamToJson(param));
-      });
+  EventDispatcher::SetPostObserver([this](EventID id, engine::Component*, const std::any& param) {
+    if (busWatcher_)
+      busWatcher_(frame_, GameTime(), static_cast<int>(id), ToString(id), ParamToJson(param));
+  });
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -170,7 +170,8 @@ bool HeadlessGame::Press(engine::GameObject& widget, float dt) {
 
 PlayerMoverment* HeadlessGame::Runner() const {
   const GamePlayController* c = Controller();
-  if (c != nullptr && c->currentMapManager.IsLive() && c->currentMapManager->playerMoverment.IsLive())
+  if (c != nullptr && c->currentMapManager.IsLive() &&
+      c->currentMapManager->playerMoverment.IsLive())
     return c->currentMapManager->playerMoverment.Get();
   return engine_->GetWorld().FindObjectOfType<PlayerMoverment>();
 }

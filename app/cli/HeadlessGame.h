@@ -49,9 +49,9 @@ struct HeadlessOptions {
   bool network = true;
   uint32_t seed = 5489u;  ///< the engine's random seed
   ScriptedRewardedVideo::Outcome video = ScriptedRewardedVideo::Outcome::Grant;
-  int videoFrames = 1;                   ///< frames a video takes before it ends
-  glm::vec2 screen{1080.f, 1920.f};      ///< pixels
-  bool logToStderr = false;              ///< also show log lines (they are always kept)
+  int videoFrames = 1;               ///< frames a video takes before it ends
+  glm::vec2 screen{1080.f, 1920.f};  ///< pixels
+  bool logToStderr = false;          ///< also show log lines (they are always kept)
 };
 
 /// One log line kept by the session.

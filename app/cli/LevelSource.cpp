@@ -40,8 +40,8 @@ std::vector<Line> SplitLines(const std::string& text) {
     const size_t after = raw.find_first_not_of(" \t", first + line.words[0].size());
     if (after != std::string::npos) {
       line.rest = raw.substr(after);
-      while (!line.rest.empty() && (line.rest.back() == ' ' || line.rest.back() == '\t' ||
-                                    line.rest.back() == '\r'))
+      while (!line.rest.empty() &&
+             (line.rest.back() == ' ' || line.rest.back() == '\t' || line.rest.back() == '\r'))
         line.rest.pop_back();
     }
     lines.push_back(std::move(line));
@@ -104,8 +104,8 @@ class Reader {
         }
       } else if (w == "every" && i + 1 < line.words.size()) {
         if (!ParseNumber(line.words[++i], item.every) || item.every < 1.f) {
-          Problem(line.number, "\"every " + line.words[i] +
-                                   "\": expected a spacing of at least 1 world unit");
+          Problem(line.number,
+                  "\"every " + line.words[i] + "\": expected a spacing of at least 1 world unit");
           return false;
         }
       } else {
@@ -127,9 +127,10 @@ class Reader {
       return false;
     }
     if (w.size() < 2) {
-      Problem(line.number, "a distance without an item; expected one of cube, cubes, cuberow, "
-                           "coin, coins, gem, magnet, wall, lava, bridge, barrier, speed, "
-                           "checkpoint");
+      Problem(line.number,
+              "a distance without an item; expected one of cube, cubes, cuberow, "
+              "coin, coins, gem, magnet, wall, lava, bridge, barrier, speed, "
+              "checkpoint");
       return false;
     }
     const std::string& k = w[1];
@@ -168,8 +169,9 @@ class Reader {
     if (k == "wall") {
       item.kind = K::Wall;
       if (w.size() != 2 + kLaneCount) {
-        Problem(line.number, "wall: expected 5 heights, lane -2 to lane 2 (0 for a gap, "
-                             "a trailing s for stone), e.g. wall 2 2 0 2 3s");
+        Problem(line.number,
+                "wall: expected 5 heights, lane -2 to lane 2 (0 for a gap, "
+                "a trailing s for stone), e.g. wall 2 2 0 2 3s");
         return false;
       }
       bool any = false;
@@ -214,8 +216,8 @@ class Reader {
     if (k == "barrier") {
       item.kind = K::Barrier;
       if (w.size() > 2 && (!ParseNumber(w[2], item.period) || item.period < 1.f)) {
-        Problem(line.number, "barrier: expected seconds per turn (at least 1), got \"" + w[2] +
-                                 "\"");
+        Problem(line.number,
+                "barrier: expected seconds per turn (at least 1), got \"" + w[2] + "\"");
         return false;
       }
       return noMore(3);
@@ -311,8 +313,7 @@ LevelSource ParseLevelSource(const std::string& text, const std::string& file,
     const std::string& head = line.words[0];
     if (finishLine != 0) {
       reader.Problem(line.number, "\"" + head + "\" after finish (line " +
-                                      std::to_string(finishLine) +
-                                      "); finish ends the level");
+                                      std::to_string(finishLine) + "); finish ends the level");
       continue;
     }
     if (head == "map") {

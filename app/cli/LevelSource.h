@@ -46,8 +46,8 @@ struct TrackItem {
   float length = 0.f;
   float period = 4.f;
   int speed = 1;
-  std::array<int, kLaneCount> heights{};   ///< lane -2 first
-  std::array<bool, kLaneCount> stone{};    ///< unbreakable ("Ground" layer) boxes per lane
+  std::array<int, kLaneCount> heights{};  ///< lane -2 first
+  std::array<bool, kLaneCount> stone{};   ///< unbreakable ("Ground" layer) boxes per lane
 
   /// How far along the straight the item reaches past `at` (0 for a point item).
   float Extent() const;

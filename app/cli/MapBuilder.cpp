@@ -31,10 +31,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/content/ComponentType.h"
-#include "engine/core/Component.h"
 #include "engine/content/FieldInfo.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/core/Component.h"
 
 namespace stackrunner::tools {
 
@@ -54,7 +54,7 @@ constexpr float kRailOffset = 2.65f;      // rails just outside the road's edges
 constexpr float kMinStepDepth = 2.5f;
 constexpr float kStepSeconds = 0.25f;
 constexpr int kLadderSteps = 20;
-constexpr float kLadderStart = 4.f;  // finish line to the first step
+constexpr float kLadderStart = 4.f;    // finish line to the first step
 constexpr float kRunnerHeight = 0.5f;  // the runner's origin above the road's top
 
 float Round(float v) {
@@ -105,8 +105,8 @@ Json Visual(const std::string& name, const char* mesh, const std::string& materi
             bool shadow = false) {
   Json renderer = {{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", material}};
   if (!shadow) renderer["castShadow"] = false;
-  return Json{{"name", name}, {"transform", std::move(transform)},
-              {"components", Json::array({renderer})}};
+  return Json{
+      {"name", name}, {"transform", std::move(transform)}, {"components", Json::array({renderer})}};
 }
 
 // Deterministic scenery placement: the same seed gives the same islands on every machine.
@@ -154,9 +154,8 @@ struct LegGeometry {
 // One box of a seven-segment digit: segments a..g as the usual display names them.
 void AddDigit(Json& children, char c, float x, float y, float w, float h, float z,
               const std::string& prefix) {
-  static const std::array<const char*, 10> kSegments = {"abcdef", "bc",     "abdeg", "abcdg",
-                                                        "bcfg",   "acdfg",  "acdefg", "abc",
-                                                        "abcdefg", "abcdfg"};
+  static const std::array<const char*, 10> kSegments = {
+      "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
   const float t = 0.09f;  // stroke
   const float halfW = w * 0.5f;
   const float halfH = h * 0.5f;
@@ -165,16 +164,19 @@ void AddDigit(Json& children, char c, float x, float y, float w, float h, float 
     float cx, cy, sx, sy;
   };
   const Seg segs[] = {
-      {'a', 0.f, halfH, w, t},          {'b', halfW, halfH * 0.5f, t, halfH},
-      {'c', halfW, -halfH * 0.5f, t, halfH}, {'d', 0.f, -halfH, w, t},
-      {'e', -halfW, -halfH * 0.5f, t, halfH}, {'f', -halfW, halfH * 0.5f, t, halfH},
+      {'a', 0.f, halfH, w, t},
+      {'b', halfW, halfH * 0.5f, t, halfH},
+      {'c', halfW, -halfH * 0.5f, t, halfH},
+      {'d', 0.f, -halfH, w, t},
+      {'e', -halfW, -halfH * 0.5f, t, halfH},
+      {'f', -halfW, halfH * 0.5f, t, halfH},
       {'g', 0.f, 0.f, w, t},
   };
   if (c == 'x') {
     for (int i = 0; i < 2; ++i)
       children.push_back(Visual(prefix + "x" + std::to_string(i), "Box", "Track/Digit",
-                                Transform({x, y - halfH * 0.35f, z}, 0.f,
-                                          {t, h * 0.62f, 0.04f}, {0.f, 0.f, i == 0 ? 40.f : -40.f})));
+                                Transform({x, y - halfH * 0.35f, z}, 0.f, {t, h * 0.62f, 0.04f},
+                                          {0.f, 0.f, i == 0 ? 40.f : -40.f})));
     return;
   }
   const char* lit = kSegments[static_cast<size_t>(c - '0')];
@@ -227,8 +229,9 @@ RunnerTuning ReadRunnerTuning(const std::string& runnerTemplate,
     }
   }
   if (!found)
-    problems.push_back({tpl->File(), 0, "the runner template has no PlayerMoverment on its root; "
-                                        "placing turns for the default speeds"});
+    problems.push_back({tpl->File(), 0,
+                        "the runner template has no PlayerMoverment on its root; "
+                        "placing turns for the default speeds"});
   return tuning;
 }
 
@@ -256,22 +259,28 @@ Json BuildLadderTemplate() {
   for (int k = 1; k <= kLadderSteps; ++k) {
     const float height = static_cast<float>(k);
     const float z = static_cast<float>(k - 1) + 0.5f;
-    Json step = {{"name", "Step" + std::to_string(k)}, {"tag", "LadderCollider"},
+    Json step = {{"name", "Step" + std::to_string(k)},
+                 {"tag", "LadderCollider"},
                  {"transform", Transform({0.f, 0.5f, z})}};
     step["components"] = Json::array(
         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec({kRoadWidth, 1.f, 0.96f})}},
          {{"type", "LadderCollider"}, {"ladderNumber", k}}});
     Json children = Json::array();
-    Json block = {{"name", "Block"}, {"tag", "Obstacle"}, {"layer", "Ground"},
-                  {"transform", Transform({0.f, height * 0.5f - 0.5f, 0.f}, 0.f, {kRoadWidth, height, 1.f})}};
-    block["components"] = Json::array(
-        {{{"type", "BoxCollider"}, {"size", Vec({1.f, 1.f, 1.f})}},
-         {{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", "Track/Ladder" + std::to_string(k)}}});
+    Json block = {
+        {"name", "Block"},
+        {"tag", "Obstacle"},
+        {"layer", "Ground"},
+        {"transform", Transform({0.f, height * 0.5f - 0.5f, 0.f}, 0.f, {kRoadWidth, height, 1.f})}};
+    block["components"] = Json::array({{{"type", "BoxCollider"}, {"size", Vec({1.f, 1.f, 1.f})}},
+                                       {{"type", "MeshRenderer"},
+                                        {"mesh", "Box"},
+                                        {"material", "Track/Ladder" + std::to_string(k)}}});
     children.push_back(std::move(block));
     // "x" and the number on the step's face, over the step below it.
     const std::string label = "x" + std::to_string(k);
     const float charW = 0.38f, charH = 0.62f, gap = 0.18f;
-    const float total = static_cast<float>(label.size()) * charW + static_cast<float>(label.size() - 1) * gap;
+    const float total =
+        static_cast<float>(label.size()) * charW + static_cast<float>(label.size() - 1) * gap;
     float x = -total * 0.5f + charW * 0.5f;
     Json digits = {{"name", "Label"}, {"children", Json::array()}};
     for (size_t c = 0; c < label.size(); ++c) {
@@ -370,9 +379,9 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       const Rect a = legs[i].Footprint(legs[i].groundFrom, legs[i].groundTo, kHalfRoad);
       const Rect b = legs[j].Footprint(legs[j].groundFrom, legs[j].groundTo, kHalfRoad);
       if (a.Overlaps(b, 3.f))
-        problem(level.straights[j].line,
-                "this straight runs into the straight of line " +
-                    std::to_string(level.straights[i].line) + "; lengthen or shorten one");
+        problem(level.straights[j].line, "this straight runs into the straight of line " +
+                                             std::to_string(level.straights[i].line) +
+                                             "; lengthen or shorten one");
     }
 
   // Items must stay off the corners: out of the turn at the end of their straight, and a
@@ -406,8 +415,9 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
                          float thickness) {
     const bool alongX = (g.heading & 1) != 0;
     const glm::vec3 centre = g.At((from + to) * 0.5f, 0.f, -thickness * 0.5f);
-    road.push_back(Instance(std::string("Maps/Pieces/") + piece, "",
-                            Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from})));
+    road.push_back(
+        Instance(std::string("Maps/Pieces/") + piece, "",
+                 Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from})));
   };
   auto rail = [&](const LegGeometry& g, float from, float to, float side) {
     if (to - from < 0.05f) return;
@@ -425,7 +435,8 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     // Bridges cut the road; their decks carry the same centre line.
     std::vector<std::pair<float, float>> bridges;
     for (const TrackItem& item : s.items)
-      if (item.kind == TrackItem::Kind::Bridge) bridges.emplace_back(item.at, item.at + item.length);
+      if (item.kind == TrackItem::Kind::Bridge)
+        bridges.emplace_back(item.at, item.at + item.length);
     std::sort(bridges.begin(), bridges.end());
     float from = g.groundFrom;
     std::vector<std::pair<float, float>> roadSpans;
@@ -447,8 +458,12 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       groundPiece(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
 
     // Rails: the side a turn goes to opens at the corners; the other side closes them.
-    const float turnSideBefore = s.turnBefore == Turn::Right ? 1.f : s.turnBefore == Turn::Left ? -1.f : 0.f;
-    const float turnSideAfter = g.turnAfter == Turn::Right ? 1.f : g.turnAfter == Turn::Left ? -1.f : 0.f;
+    const float turnSideBefore = s.turnBefore == Turn::Right  ? 1.f
+                                 : s.turnBefore == Turn::Left ? -1.f
+                                                              : 0.f;
+    const float turnSideAfter = g.turnAfter == Turn::Right  ? 1.f
+                                : g.turnAfter == Turn::Left ? -1.f
+                                                            : 0.f;
     for (float side : {-1.f, 1.f}) {
       float r0 = g.groundFrom;
       if (i > 0 && side == turnSideBefore) r0 = 0.f;
@@ -500,16 +515,16 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       const float at = item->at;
       switch (item->kind) {
         case K::Cube:
-          children.push_back(Instance("Cube/CollectCube", "",
-                                      Transform(g.At(at, static_cast<float>(item->lane), 0.5f), yaw)));
+          children.push_back(
+              Instance("Cube/CollectCube", "",
+                       Transform(g.At(at, static_cast<float>(item->lane), 0.5f), yaw)));
           break;
         case K::Cubes:
           for (int n = 0; n < item->count; ++n)
-            children.push_back(Instance(
-                "Cube/CollectCube", "",
-                Transform(g.At(at + item->every * static_cast<float>(n),
-                               static_cast<float>(item->lane), 0.5f),
-                          yaw)));
+            children.push_back(Instance("Cube/CollectCube", "",
+                                        Transform(g.At(at + item->every * static_cast<float>(n),
+                                                       static_cast<float>(item->lane), 0.5f),
+                                                  yaw)));
           break;
         case K::CubeRow:
           for (int lane = item->laneFrom; lane <= item->laneTo; ++lane)
@@ -517,24 +532,26 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
                                         Transform(g.At(at, static_cast<float>(lane), 0.5f), yaw)));
           break;
         case K::Coin:
-          children.push_back(Instance("Maps/Pieces/Coin", "",
-                                      Transform(g.At(at, static_cast<float>(item->lane), 0.9f), yaw)));
+          children.push_back(
+              Instance("Maps/Pieces/Coin", "",
+                       Transform(g.At(at, static_cast<float>(item->lane), 0.9f), yaw)));
           break;
         case K::Coins:
           for (int n = 0; n < item->count; ++n)
-            children.push_back(Instance(
-                "Maps/Pieces/Coin", "",
-                Transform(g.At(at + item->every * static_cast<float>(n),
-                               static_cast<float>(item->lane), 0.9f),
-                          yaw)));
+            children.push_back(Instance("Maps/Pieces/Coin", "",
+                                        Transform(g.At(at + item->every * static_cast<float>(n),
+                                                       static_cast<float>(item->lane), 0.9f),
+                                                  yaw)));
           break;
         case K::Gem:
-          children.push_back(Instance("Maps/Pieces/Gem", "",
-                                      Transform(g.At(at, static_cast<float>(item->lane), 1.f), yaw)));
+          children.push_back(
+              Instance("Maps/Pieces/Gem", "",
+                       Transform(g.At(at, static_cast<float>(item->lane), 1.f), yaw)));
           break;
         case K::Magnet:
-          children.push_back(Instance("Maps/Pieces/Magnet", "Magnet",
-                                      Transform(g.At(at, static_cast<float>(item->lane), 0.8f), yaw)));
+          children.push_back(
+              Instance("Maps/Pieces/Magnet", "Magnet",
+                       Transform(g.At(at, static_cast<float>(item->lane), 0.8f), yaw)));
           break;
         case K::Wall: {
           Json wall = {{"name", "Wall" + std::to_string(++walls)},
@@ -544,8 +561,9 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
             const int h = item->heights[static_cast<size_t>(lane)];
             if (h <= 0) continue;
             // One column of boxes per lane, from the road up.
-            wall["children"].push_back(Instance(WallColumnPath(h, item->stone[static_cast<size_t>(lane)]), "",
-                                                Transform({static_cast<float>(lane - kLaneReach), 0.f, 0.f})));
+            wall["children"].push_back(
+                Instance(WallColumnPath(h, item->stone[static_cast<size_t>(lane)]), "",
+                         Transform({static_cast<float>(lane - kLaneReach), 0.f, 0.f})));
           }
           children.push_back(std::move(wall));
           break;
@@ -555,14 +573,15 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
           const float lane = static_cast<float>(item->laneFrom + item->laneTo) * 0.5f;
           const float len = item->length;
           const bool alongX = (g.heading & 1) != 0;
-          children.push_back(Instance(
-              "Maps/Pieces/Lava", "Lava" + std::to_string(children.size()),
-              Transform(g.At(at + len * 0.5f, lane, 0.03f), alongX ? 90.f : 0.f, {width, 0.06f, len})));
+          children.push_back(Instance("Maps/Pieces/Lava", "Lava" + std::to_string(children.size()),
+                                      Transform(g.At(at + len * 0.5f, lane, 0.03f),
+                                                alongX ? 90.f : 0.f, {width, 0.06f, len})));
           break;
         }
         case K::Bridge:
-          children.push_back(Instance("Maps/Pieces/BridgeTrigger", "Bridge",
-                                      Transform(g.At(std::max(0.f, at - 1.5f) + 0.5f, 0.f, 0.f), yaw)));
+          children.push_back(
+              Instance("Maps/Pieces/BridgeTrigger", "Bridge",
+                       Transform(g.At(std::max(0.f, at - 1.5f) + 0.5f, 0.f, 0.f), yaw)));
           break;
         case K::Barrier: {
           Json barrier = Instance("Maps/Pieces/Barrier", "Barrier", Transform(g.At(at), yaw));
@@ -582,10 +601,10 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       }
     }
     if (g.turnAfter != Turn::None)
-      children.push_back(Instance(g.turnAfter == Turn::Right ? "Maps/Pieces/TurnRight"
-                                                             : "Maps/Pieces/TurnLeft",
-                                  g.turnAfter == Turn::Right ? "TurnRight" : "TurnLeft",
-                                  Transform(g.At(g.triggerAt + 0.5f, 0.f, 0.f), yaw)));
+      children.push_back(
+          Instance(g.turnAfter == Turn::Right ? "Maps/Pieces/TurnRight" : "Maps/Pieces/TurnLeft",
+                   g.turnAfter == Turn::Right ? "TurnRight" : "TurnLeft",
+                   Transform(g.At(g.triggerAt + 0.5f, 0.f, 0.f), yaw)));
     track.push_back(std::move(leg));
   }
 
@@ -595,8 +614,7 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     flags.push_back(Instance("Maps/Pieces/Flag", "Flag" + std::to_string(f + 1),
                              Transform(g.At(flagPlaces[f].at + 0.5f), YawOf(g.heading))));
   }
-  if (flagPlaces.empty())
-    problem(0, "no checkpoint; every level has one to three");
+  if (flagPlaces.empty()) problem(0, "no checkpoint; every level has one to three");
   if (flagPlaces.size() > 3)
     problem(0, std::to_string(flagPlaces.size()) + " checkpoints; a level has one to three");
 
@@ -606,8 +624,8 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     const LegGeometry& g = legs.back();
     const float yaw = YawOf(g.heading);
     const float line = g.length;
-    finish.push_back(Instance("Maps/Pieces/FinishLine", "FinishLine",
-                              Transform(g.At(line + 0.5f), yaw)));
+    finish.push_back(
+        Instance("Maps/Pieces/FinishLine", "FinishLine", Transform(g.At(line + 0.5f), yaw)));
     // The ladder is drawn one unit deep per step and stretched to the step depth.
     finish.push_back(Instance("Maps/Pieces/Ladder", "Ladder",
                               Transform(g.At(line + kLadderStart), yaw, {1.f, 1.f, stepDepth})));
@@ -668,17 +686,21 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
         const float lateral = side * random.Range(9.f, 26.f);
         const glm::vec3 p = g.At(at, lateral);
         const float kind = random.Next();
-        const char* prop = kind < 0.25f ? "PalmIsland" : kind < 0.5f ? "Islet" : kind < 0.8f ? "Rocks" : "Buoy";
+        const char* prop = kind < 0.25f  ? "PalmIsland"
+                           : kind < 0.5f ? "Islet"
+                           : kind < 0.8f ? "Rocks"
+                                         : "Buoy";
         const float radius = kind < 0.25f ? 3.2f : kind < 0.5f ? 2.f : kind < 0.8f ? 1.6f : 0.6f;
         const float size = std::round(random.Range(0.8f, 1.25f) * 100.f) / 100.f;
-        const Rect r{p.x - radius * size, p.z - radius * size, p.x + radius * size, p.z + radius * size};
+        const Rect r{p.x - radius * size, p.z - radius * size, p.x + radius * size,
+                     p.z + radius * size};
         bool clear = true;
         for (const Rect& t : taken) clear = clear && !r.Overlaps(t, 3.f);
         if (!clear) continue;
         taken.push_back(r);
-        scenery.push_back(Instance(std::string("Maps/Scenery/") + prop, "",
-                                   Transform({p.x, -1.2f, p.z}, std::round(random.Range(0.f, 360.f)),
-                                             glm::vec3(size))));
+        scenery.push_back(Instance(
+            std::string("Maps/Scenery/") + prop, "",
+            Transform({p.x, -1.2f, p.z}, std::round(random.Range(0.f, 360.f)), glm::vec3(size))));
       }
     }
   }
@@ -691,7 +713,8 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   const glm::vec3 seaCentre((bounds.x0 + bounds.x1) * 0.5f, -1.2f, (bounds.z0 + bounds.z1) * 0.5f);
   const glm::vec3 seaSize(std::ceil(bounds.x1 - bounds.x0) + 400.f, 1.f,
                           std::ceil(bounds.z1 - bounds.z0) + 400.f);
-  Json sun = {{"name", "Sun"}, {"transform", Transform(glm::vec3(0.f), 0.f, glm::vec3(1.f), {50.f, -30.f, 0.f})},
+  Json sun = {{"name", "Sun"},
+              {"transform", Transform(glm::vec3(0.f), 0.f, glm::vec3(1.f), {50.f, -30.f, 0.f})},
               {"components", Json::array({{{"type", "Light"}, {"intensity", 1.05}}})}};
   Json environment = {{"name", "Environment"},
                       {"children", Json::array({sun, Visual("Sea", "Plane", "Track/Sea",
@@ -705,9 +728,10 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   map["components"] = Json::array(
       {{{"type", "MapManager"}, {"trackPath", "Path:TweenPath"}, {"CheckPointMark", markJson}}});
   Json children = Json::array();
-  children.push_back({{"name", "Path"},
-                      {"transform", Transform({0.f, kRunnerHeight, 0.f})},
-                      {"components", Json::array({{{"type", "TweenPath"}, {"wayPoints", wayPoints}}})}});
+  children.push_back(
+      {{"name", "Path"},
+       {"transform", Transform({0.f, kRunnerHeight, 0.f})},
+       {"components", Json::array({{{"type", "TweenPath"}, {"wayPoints", wayPoints}}})}});
   children.push_back(std::move(environment));
   children.push_back({{"name", "Road"}, {"children", std::move(road)}});
   children.push_back({{"name", "Flags"}, {"children", std::move(flags)}});
@@ -720,7 +744,8 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   if (layout != nullptr) {
     layout->legs.clear();
     for (const LegGeometry& g : legs)
-      layout->legs.push_back({g.heading, g.start.x, g.start.z, g.length, g.speedAtEnd, g.triggerAt});
+      layout->legs.push_back(
+          {g.heading, g.start.x, g.start.z, g.length, g.speedAtEnd, g.triggerAt});
     layout->flagPathDistance = flagPath;
     layout->pathLength = pathLength;
     layout->checkPoints = static_cast<int>(flagPlaces.size());

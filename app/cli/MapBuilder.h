@@ -45,12 +45,12 @@ RunnerTuning ReadRunnerTuning(const std::string& runnerTemplate,
 /// Where things of a built map are, for the checks and the tools' own tests.
 struct MapLayout {
   struct Leg {
-    int heading = 0;           ///< quarter turns right of +z: 0 +z, 1 +x, 2 -z, 3 -x
-    float startX = 0.f;        ///< centre line at the straight's start (distance 0)
+    int heading = 0;     ///< quarter turns right of +z: 0 +z, 1 +x, 2 -z, 3 -x
+    float startX = 0.f;  ///< centre line at the straight's start (distance 0)
     float startZ = 0.f;
     float length = 0.f;
-    float speedAtEnd = 0.f;    ///< the runner's speed when it reaches the turn (or finish)
-    float turnTriggerAt = 0.f; ///< distance of the turn trigger's near edge (legs before a turn)
+    float speedAtEnd = 0.f;     ///< the runner's speed when it reaches the turn (or finish)
+    float turnTriggerAt = 0.f;  ///< distance of the turn trigger's near edge (legs before a turn)
   };
   std::vector<Leg> legs;
   std::vector<float> flagPathDistance;  ///< path distance of each flag, in track order

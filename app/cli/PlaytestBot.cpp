@@ -37,11 +37,11 @@
 
 #include "app/cli/HeadlessGame.h"
 #include "engine/Engine.h"
+#include "engine/content/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/content/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
@@ -84,12 +84,12 @@ struct View {
 // Something the runner will meet, as intervals in its frame.
 struct Event {
   Kind kind;
-  float s0 = 0.f, s1 = 0.f;  // where the contact volume overlaps it (s of the runner)
-  float l0 = 0.f, l1 = 0.f;  // lateral extent of the thing itself
+  float s0 = 0.f, s1 = 0.f;               // where the contact volume overlaps it (s of the runner)
+  float l0 = 0.f, l1 = 0.f;               // lateral extent of the thing itself
   std::array<uint32_t, kLanes> levels{};  // walls: bit k set when a box fills row k of the lane
   std::array<uint32_t, kLanes> stone{};   // walls: the unbreakable ones among them
-  std::array<bool, kLanes> hit{};      // barriers: the arm sweeps the lane
-  float seconds = 0.f;                 // lava: time inside
+  std::array<bool, kLanes> hit{};         // barriers: the arm sweeps the lane
+  float seconds = 0.f;                    // lava: time inside
   bool Touches(int lane) const {
     const float x = static_cast<float>(lane - 2);
     return x > l0 - 0.45f && x < l1 + 0.45f;
@@ -168,10 +168,10 @@ Outcome Apply(const Row& row, int lane, int n, bool ballLeft) {
 }
 
 struct Plan {
-  bool found = false;     // a surviving plan
-  int lane = 2;           // lane index for the first row (2 = centre)
-  int bonusNow = 0;       // extra cubes to add before the first row
-  int ballRow = -1;       // the row whose wall needs a ball
+  bool found = false;  // a surviving plan
+  int lane = 2;        // lane index for the first row (2 = centre)
+  int bonusNow = 0;    // extra cubes to add before the first row
+  int ballRow = -1;    // the row whose wall needs a ball
   int ballLane = 2;
   int endCubes = 0;
   int rows = 0;
@@ -194,9 +194,9 @@ Plan PlanLanes(const std::vector<Row>& rows, float x, int cubes, float reachPerU
   struct Cell {
     bool alive = false;
     int n = 0, coins = 0;
-    int held = 0;         // cubes held summed over the rows: a plan that keeps more is safer
-    int from = -1;        // previous cell index
-    int addedHere = 0;    // bonus cubes added before this row
+    int held = 0;       // cubes held summed over the rows: a plan that keeps more is safer
+    int from = -1;      // previous cell index
+    int addedHere = 0;  // bonus cubes added before this row
     bool ballHere = false;
   };
   const int perRow = kLanes * 2 * (bonus + 1);
@@ -215,8 +215,8 @@ Plan PlanLanes(const std::vector<Row>& rows, float x, int cubes, float reachPerU
   // First row: from where the runner is now.
   for (int lane = 0; lane < kLanes; ++lane) {
     const float dx = std::abs(x - static_cast<float>(lane - 2));
-    const bool reach = rows[0].s0 > 0.3f ? dx <= rows[0].s0 * reachPerUnit + 0.05f
-                                         : lane == nearest && dx < 0.4f;
+    const bool reach =
+        rows[0].s0 > 0.3f ? dx <= rows[0].s0 * reachPerUnit + 0.05f : lane == nearest && dx < 0.4f;
     if (!reach) continue;
     for (int u = 0; u <= bonus; ++u) {
       const Outcome o = Apply(rows[0], lane, std::min(kMaxStack, cubes + u), balls > 0);
@@ -236,9 +236,11 @@ Plan PlanLanes(const std::vector<Row>& rows, float x, int cubes, float reachPerU
           for (int lane = 0; lane < kLanes; ++lane) {
             if (static_cast<float>(std::abs(lane - a)) > reach) continue;
             for (int du = 0; u + du <= bonus; ++du) {
-              const Outcome o = Apply(rows[i], lane, std::min(kMaxStack, prev.n + du), b == 0 && balls > 0);
+              const Outcome o =
+                  Apply(rows[i], lane, std::min(kMaxStack, prev.n + du), b == 0 && balls > 0);
               if (!o.alive) continue;
-              Cell cand{true, o.n, prev.coins + o.coins, prev.held + o.n, index(a, b, u), du, o.ball};
+              Cell cand{true, o.n,   prev.coins + o.coins, prev.held + o.n, index(a, b, u),
+                        du,   o.ball};
               relax(i, lane, b + (o.ball ? 1 : 0), u + du, cand);
             }
           }
@@ -369,13 +371,16 @@ class Bot {
     // A ball in flight will break its box: plan as if it were still to be fired, and do not
     // fire another at the same wall.
     const bool ballFlying = game_->GameTime() < ballUntil_;
-    int balls = options_->useButtons && ShootReady() ? engine::Prefs::GetInt(KeySave::BallNum, 0) : 0;
+    int balls =
+        options_->useButtons && ShootReady() ? engine::Prefs::GetInt(KeySave::BallNum, 0) : 0;
     if (ballFlying) balls = std::max(balls, 1);
-    const int bonus = options_->useButtons && AddReady() ? engine::Prefs::GetInt(KeySave::CubeBonus, 0) : 0;
+    const int bonus =
+        options_->useButtons && AddReady() ? engine::Prefs::GetInt(KeySave::CubeBonus, 0) : 0;
     Plan plan = PlanLanes(rows, x, cubes, reach, balls, bonus);
     int lane = plan.lane;
     if (!plan.found) lane = FurthestLane(rows, x, cubes, reach);
-    if (runner.finish || rows.empty()) lane = std::clamp(static_cast<int>(std::lround(x)) + 2, 1, 3);
+    if (runner.finish || rows.empty())
+      lane = std::clamp(static_cast<int>(std::lround(x)) + 2, 1, 3);
     target_ = static_cast<float>(lane - 2);
 
     if (plan.found && plan.bonusNow > 0 && controller.canAddCube) d.addCube = true;
@@ -388,10 +393,11 @@ class Bot {
     if (d.shoot) ballUntil_ = game_->GameTime() + 1.2f;
     if (ballFlying) d.addCube = d.addCube && plan.ballRow < 0;
     if (options_->verbose && (game_->Frame() % 30 == 0 || d.addCube || d.shoot))
-      std::printf("  t %6.2f s %6.1f x %5.2f -> %5.2f cubes %2d v %4.1f rows %2zu plan %s end %d%s%s\n",
-                  game_->GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows.size(),
-                  plan.found ? "ok" : "DOOMED", plan.endCubes, d.addCube ? " +cube" : "",
-                  d.shoot ? " shoot" : "");
+      std::printf(
+          "  t %6.2f s %6.1f x %5.2f -> %5.2f cubes %2d v %4.1f rows %2zu plan %s end %d%s%s\n",
+          game_->GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows.size(),
+          plan.found ? "ok" : "DOOMED", plan.endCubes, d.addCube ? " +cube" : "",
+          d.shoot ? " shoot" : "");
     const float step = runner.sidewaysSpeed * options_->dt;
     const float delta = target_ - x;
     d.axis = std::abs(delta) < 0.01f ? 0.f : std::clamp(delta / std::max(step, 1e-3f), -1.f, 1.f);
@@ -465,7 +471,8 @@ class Bot {
           // The rows of cubes this box meets (a row k spans heights k..k+1).
           uint32_t rowsHit = 0;
           for (int k = 0; k < 31; ++k)
-            if (b.min.y < static_cast<float>(k + 1) - 0.05f && b.max.y > static_cast<float>(k) + 0.05f)
+            if (b.min.y < static_cast<float>(k + 1) - 0.05f &&
+                b.max.y > static_cast<float>(k) + 0.05f)
               rowsHit |= 1u << k;
           for (int lane = 0; lane < kLanes; ++lane)
             if (e.Touches(lane)) {
@@ -494,7 +501,8 @@ class Bot {
       const float sc = v.S(centre);
       if (sc - 3.f > horizon || sc + 3.f < 0.f) continue;
       const auto* spin = bp.root->GetComponent<CylinderBarrier>();
-      const float omega = spin != nullptr && spin->duration > 0.f ? glm::radians(360.f / spin->duration) : 0.f;
+      const float omega =
+          spin != nullptr && spin->duration > 0.f ? glm::radians(360.f / spin->duration) : 0.f;
       Event e;
       e.kind = Kind::Barrier;
       e.s0 = sc - 3.f;
@@ -525,7 +533,8 @@ class Bot {
       }
       events.push_back(e);
     }
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.s0 < b.s0; });
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.s0 < b.s0; });
     // Wall boxes of one wall make one event with a height per lane.
     std::vector<Event> merged;
     for (const Event& e : events) {
@@ -571,9 +580,12 @@ HeadlessOptions SavesForLevel(int level, const BotOptions& options) {
   o.contentRoot = options.contentRoot;
   // A player who has reached this level: the first-launch values, the level, and the
   // tutorials of the levels before it done.
-  o.saves = {{KeySave::FirstPlay, 1},      {KeySave::SoundVolume, 1.0},
-             {KeySave::MusicVolume, 1.0},  {KeySave::MaxCubeBonus, 3},
-             {KeySave::MaxBallNum, 1},     {KeySave::CurrentLevel, level},
+  o.saves = {{KeySave::FirstPlay, 1},
+             {KeySave::SoundVolume, 1.0},
+             {KeySave::MusicVolume, 1.0},
+             {KeySave::MaxCubeBonus, 3},
+             {KeySave::MaxBallNum, 1},
+             {KeySave::CurrentLevel, level},
              {KeySave::CurrentLevelUI, level},
              {KeySave::SkinOwn, nlohmann::json::array({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}};
   if (level > 2) o.saves[KeySave::IsTutAddCube] = 1;
@@ -667,10 +679,12 @@ void BotDriver::Frame() {
   }
   if (options.trace) {
     const glm::vec3 p = runner->GetTransform()->Position();
-    std::printf("    f %ld p (%.2f %.2f %.2f) stt %.0f turn %d ang %.1f lock %d xz %d c %.2f v %.1f n %zu\n",
-                game.Frame(), p.x, p.y, p.z, runner->sttRun, runner->turn, runner->angle,
-                runner->_lockControl, runner->xzAxis, runner->currentCenterGroundPoint,
-                runner->forwardSpeed, runner->cubeList.size());
+    std::printf(
+        "    f %ld p (%.2f %.2f %.2f) stt %.0f turn %d ang %.1f lock %d xz %d c %.2f v %.1f n "
+        "%zu\n",
+        game.Frame(), p.x, p.y, p.z, runner->sttRun, runner->turn, runner->angle,
+        runner->_lockControl, runner->xzAxis, runner->currentCenterGroundPoint,
+        runner->forwardSpeed, runner->cubeList.size());
   }
   float axis = 0.f;
   Bot::Decision d;
@@ -714,7 +728,8 @@ std::string LossReason(HeadlessGame& game) {
           return "burnt out in lava";
       }
   }
-  const PlayerCheckLose* body = runner->GetGameObject()->GetComponentInChildren<PlayerCheckLose>(true);
+  const PlayerCheckLose* body =
+      runner->GetGameObject()->GetComponentInChildren<PlayerCheckLose>(true);
   if (body != nullptr && body->lose) return "a wall reached the body";
   return "lost its last cube";
 }

@@ -37,12 +37,12 @@ struct LevelResult {
   int multiplier = 0;      ///< Xnumber at the end
   int coins = 0;           ///< coins of the run
   int gems = 0;
-  float seconds = 0.f;     ///< game time from the first input to the end
-  float distance = 0.f;    ///< run distance at the end
-  int cubesAdded = 0;      ///< add-cube presses
-  int ballsShot = 0;       ///< shoot presses
-  int wins = 0;            ///< Win posts (more than one is a fault: two win panels)
-  std::string note;        ///< for a loss: what the run ended on
+  float seconds = 0.f;   ///< game time from the first input to the end
+  float distance = 0.f;  ///< run distance at the end
+  int cubesAdded = 0;    ///< add-cube presses
+  int ballsShot = 0;     ///< shoot presses
+  int wins = 0;          ///< Win posts (more than one is a fault: two win panels)
+  std::string note;      ///< for a loss: what the run ended on
 };
 
 class HeadlessGame;

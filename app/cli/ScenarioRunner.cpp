@@ -3,7 +3,9 @@
 // each Advance() plays exactly one engine frame, applying on the way every step that takes
 // no frame (axis, video outcome, network, snapshot). A press is a pointer down at the
 // widget's screen point for one frame, then up for one frame; a drag is down, N frames of
-// moves along the line, then up.
+// moves along the line, then up. A wait (until, bot) is over at once when its event was
+// posted since the last wait ended, so "press the button, until what it posts" works
+// whether the event comes during the press or later.
 
 #include "app/cli/ScenarioRunner.h"
 
@@ -60,8 +62,9 @@ bool ParseOutcome(const Json& v, ScriptedRewardedVideo::Outcome& outcome, int& f
       frames = v["frames"].get<int>();
     }
   } else {
-    error = "expected \"earned\", \"closedEarly\", \"unavailable\" or \"rewardAfterClose\" "
-            "(or {\"outcome\": ..., \"frames\": N})";
+    error =
+        "expected \"earned\", \"closedEarly\", \"unavailable\" or \"rewardAfterClose\" "
+        "(or {\"outcome\": ..., \"frames\": N})";
     return false;
   }
   using O = ScriptedRewardedVideo::Outcome;
@@ -90,7 +93,7 @@ bool ParsePoint(const Json& v, glm::vec2& out) {
 // Checks one step; returns "" when it is good.
 std::string CheckStep(const Json& s) {
   if (!s.is_object() || s.empty()) return "a step is an object like {\"frames\": 60}";
-  static const char* kActions[] = {"frames", "axis", "press", "drag", "until",
+  static const char* kActions[] = {"frames", "axis",  "press",   "drag",    "until",
                                    "bot",    "video", "network", "snapshot"};
   std::string action;
   for (const char* a : kActions)
@@ -127,7 +130,8 @@ std::string CheckStep(const Json& s) {
       return "drag: frames must be a whole number >= 1";
   } else if (action == "until" || action == "bot") {
     if (!v.is_string()) return action + ": expected the name of a bus event, like \"Win\"";
-    if (s.contains("maxFrames") && (!s["maxFrames"].is_number_integer() || s["maxFrames"].get<long>() < 1))
+    if (s.contains("maxFrames") &&
+        (!s["maxFrames"].is_number_integer() || s["maxFrames"].get<long>() < 1))
       return "maxFrames: expected a whole number >= 1";
   } else if (action == "video") {
     ScriptedRewardedVideo::Outcome o;
@@ -142,9 +146,13 @@ std::string CheckStep(const Json& s) {
   return "";
 }
 
+// A float as JSON with at most three decimals (no float noise in the trace).
+double Round3(float f) {
+  return std::round(static_cast<double>(f) * 1000.0) / 1000.0;
+}
+
 Json Vec3(const glm::vec3& v) {
-  auto r = [](float f) { return std::round(f * 1000.f) / 1000.f; };
-  return Json::array({r(v.x), r(v.y), r(v.z)});
+  return Json::array({Round3(v.x), Round3(v.y), Round3(v.z)});
 }
 
 }  // namespace
@@ -193,10 +201,10 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
       if (!v.is_object()) return fail("expected an object of saved keys");
       for (auto s = v.begin(); s != v.end(); ++s) {
         const Json& value = s.value();
-        const bool ok = value.is_number() || value.is_string() ||
-                        (value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& e) {
-                           return e.is_number_integer();
-                         }));
+        const bool ok =
+            value.is_number() || value.is_string() ||
+            (value.is_array() && std::all_of(value.begin(), value.end(),
+                                             [](const Json& e) { return e.is_number_integer(); }));
         if (!ok) return fail(s.key() + ": expected a number, a text or a list of whole numbers");
         options.saves[s.key()] = value;
       }
@@ -221,8 +229,9 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
         }
         options.device = d;
       } else {
-        return fail("expected \"capable\", \"weak\" or {processorFrequencyMHz, graphicsMemoryMB, "
-                    "systemMemoryMB}");
+        return fail(
+            "expected \"capable\", \"weak\" or {processorFrequencyMHz, graphicsMemoryMB, "
+            "systemMemoryMB}");
       }
     } else if (k == "network") {
       if (!v.is_boolean()) return fail("expected true or false");
@@ -262,18 +271,22 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
     } else if (k == "note" || k == "about") {
       // free text for the reader
     } else {
-      return fail("unknown key; a script has saves, device, network, seed, rewardedVideo, scene, "
-                  "dt, content, watch and steps");
+      return fail(
+          "unknown key; a script has saves, device, network, seed, rewardedVideo, scene, "
+          "dt, content, watch and steps");
     }
   }
   runner->game_ = std::make_unique<HeadlessGame>(options);
   ScenarioRunner* self = runner.get();
-  runner->game_->WatchBus([self](long frame, float time, int, const char* event, const Json& param) {
-    Json e = {{"frame", frame}, {"time", std::round(time * 10000.f) / 10000.f}, {"event", event}};
-    if (!param.is_null()) e["param"] = param;
-    self->events_.push_back(std::move(e));
-    if (!self->awaiting_.empty() && self->awaiting_ == event) self->awaited_ = true;
-  });
+  runner->game_->WatchBus(
+      [self](long frame, float time, int, const char* event, const Json& param) {
+        Json e = {{"frame", frame},
+                  {"time", std::round(static_cast<double>(time) * 10000.0) / 10000.0},
+                  {"event", event}};
+        if (!param.is_null()) e["param"] = param;
+        self->events_.push_back(std::move(e));
+        if (!self->awaiting_.empty() && self->awaiting_ == event) self->awaited_ = true;
+      });
   runner->game_->Engine().Scenes().LoadScene(scene);
   return runner;
 }
@@ -336,8 +349,10 @@ void ScenarioRunner::StartStep() {
     snapshots_.push_back(std::move(snap));
   } else if (s.contains("until")) {
     awaiting_ = s["until"].get<std::string>();
+    awaited_ = PostedSinceLastWait(awaiting_);
   } else if (s.contains("bot")) {
     awaiting_ = s["bot"].get<std::string>();
+    awaited_ = PostedSinceLastWait(awaiting_);
     if (bot_ == nullptr) {
       BotOptions options;
       options.dt = dt_;
@@ -379,7 +394,7 @@ void ScenarioRunner::Advance() {
       if (widget != nullptr) at = game_->ScreenPointOf(*widget);
       if (!at) {
         Problem("press: " + (widget == nullptr ? "no object at \"" + path + "\""
-                                                : "\"" + path + "\" has no RectTransform"));
+                                               : "\"" + path + "\" has no RectTransform"));
         next();
         continue;
       }
@@ -412,6 +427,11 @@ void ScenarioRunner::Advance() {
     }
     if (s.contains("until") || s.contains("bot")) {
       const long max = s.contains("maxFrames") ? s["maxFrames"].get<long>() : 36000;
+      if (awaited_) {  // posted already, by the steps since the last wait
+        waitMark_ = game_->Frame();
+        next();
+        continue;
+      }
       const long before = game_->Frame();
       if (s.contains("bot")) {
         bot_->Frame();  // one frame, or two for a press
@@ -421,8 +441,10 @@ void ScenarioRunner::Advance() {
       }
       stepFrames_ += game_->Frame() - before;
       if (awaited_) {
+        waitMark_ = game_->Frame();
         next();
       } else if (stepFrames_ >= max) {
+        waitMark_ = game_->Frame();
         Problem(std::string(s.contains("bot") ? "bot" : "until") + " " + awaiting_ +
                 ": not posted within " + std::to_string(max) + " frames");
         next();
@@ -434,6 +456,12 @@ void ScenarioRunner::Advance() {
 }
 
 ScenarioRunner::ScenarioRunner() = default;
+
+bool ScenarioRunner::PostedSinceLastWait(const std::string& event) const {
+  for (const Json& e : events_)
+    if (e["frame"].get<long>() > waitMark_ && e["event"] == event) return true;
+  return false;
+}
 
 void ScenarioRunner::Run() {
   while (!Done()) Advance();
@@ -450,7 +478,7 @@ Json ScenarioRunner::Widgets() const {
       if (const auto* text = go->GetComponent<engine::Text>()) w["text"] = text->text;
       if (const auto* image = go->GetComponent<engine::Image>();
           image != nullptr && image->fillMethod != engine::FillMethod::None)
-        w["fill"] = std::round(image->fillAmount * 1000.f) / 1000.f;
+        w["fill"] = Round3(image->fillAmount);
       if (const auto* button = go->GetComponent<engine::Button>())
         w["interactable"] = button->interactable;
     }
@@ -462,9 +490,11 @@ Json ScenarioRunner::Widgets() const {
 Json ScenarioRunner::Snapshot() const {
   Json s = Json::object();
   s["frame"] = game_->Frame();
-  s["time"] = std::round(game_->GameTime() * 10000.f) / 10000.f;
+  s["time"] = std::round(static_cast<double>(game_->GameTime()) * 10000.0) / 10000.0;
   s["scene"] = game_->Engine().Scenes().ActiveSceneName();
-  s["timeScale"] = engine::Time::TimeScale();
+  s["timeScale"] = Round3(engine::Time::TimeScale());
+  s["quality"] = engine::Platform::QualityLevel();
+  s["network"] = engine::Platform::IsNetworkReachable();
   s["widgets"] = Widgets();
   if (const PlayerMoverment* r = game_->Runner()) {
     s["runner"] = {{"position", Vec3(r->GetTransform()->Position())},
@@ -472,9 +502,9 @@ Json ScenarioRunner::Snapshot() const {
                    {"cubes", r->cubeList.size()},
                    {"sttRun", r->sttRun},
                    {"turn", r->turn},
-                   {"forwardSpeed", r->forwardSpeed},
+                   {"forwardSpeed", Round3(r->forwardSpeed)},
                    {"finish", r->finish},
-                   {"distanceTravelled", std::round(r->distanceTravelled * 1000.f) / 1000.f}};
+                   {"distanceTravelled", Round3(r->distanceTravelled)}};
   } else {
     s["runner"] = nullptr;
   }
@@ -482,7 +512,8 @@ Json ScenarioRunner::Snapshot() const {
     s["controller"] = {{"Xnumber", c->Xnumber},
                        {"coinsHasGot", c->coinsHasGot},
                        {"currentCheckPoint", c->currentCheckPoint},
-                       {"currentLenght", std::round(c->currentLenght * 1000.f) / 1000.f},
+                       {"currentCubeCheckPoint", c->currentCubeCheckPoint},
+                       {"currentLenght", Round3(c->currentLenght)},
                        {"loadFromCheckPoint", c->loadFromCheckPoint},
                        {"isShowRevival", c->isShowRevival},
                        {"isFinished", c->isFinished},

@@ -56,6 +56,7 @@ class ScenarioRunner {
   nlohmann::json Snapshot() const;
   nlohmann::json Widgets() const;
   void Problem(const std::string& message);
+  bool PostedSinceLastWait(const std::string& event) const;
 
   std::string name_;
   std::unique_ptr<HeadlessGame> game_;
@@ -63,10 +64,11 @@ class ScenarioRunner {
   std::vector<std::string> watch_;
   float dt_ = 1.f / 60.f;
   size_t step_ = 0;
-  long stepFrames_ = 0;     // frames the current step has played
+  long stepFrames_ = 0;  // frames the current step has played
   bool stepStarted_ = false;
-  bool awaited_ = false;    // an "until" step's event has been posted
+  bool awaited_ = false;  // an "until" step's event has been posted
   std::string awaiting_;
+  long waitMark_ = 0;  // frame at which the last wait ended
   nlohmann::json events_ = nlohmann::json::array();
   nlohmann::json analytics_ = nlohmann::json::array();
   nlohmann::json social_ = nlohmann::json::array();

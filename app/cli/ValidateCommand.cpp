@@ -43,7 +43,8 @@ int RunValidate(int argc, char** argv) {
   engine::Engine engine;
   engine::Resources::SetContentRoot(content);
   stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
-  const std::vector<stackrunner::tools::CheckProblem> found = stackrunner::tools::CheckContent(content);
+  const std::vector<stackrunner::tools::CheckProblem> found =
+      stackrunner::tools::CheckContent(content);
   int errors = 0, warnings = 0;
   for (const auto& p : found) {
     std::printf("%s\n", p.ToString().c_str());

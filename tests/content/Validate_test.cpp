@@ -1,0 +1,87 @@
+// `stackrunner-cli validate`: the shipped content passes, and each kind of mistake the game
+// would trip over is reported with its file and where in it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/content/ContentTools.h"
+
+namespace content_test {
+namespace {
+
+TEST(Validate, TheShippedContentHasNoProblem) {
+  const CliResult r = RunCli("validate", true);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find(": 0 problem(s), 0 warning(s)"), std::string::npos) << r.output;
+}
+
+TEST(Validate, ReportsWhatTheGameWouldTripOverWithFileAndField) {
+  struct Case {
+    const char* what;
+    const char* file;  // under the content folder
+    const char* from;
+    const char* to;
+    const char* report;  // a fragment of the line reported
+    bool warning = false;
+  };
+  const Case cases[] = {
+      {"an unknown tag", "Resources/Maps/Pieces/Coin.json", "\"tag\": \"Gold\"", "\"tag\": \"Gld\"",
+       "Resources/Maps/Pieces/Coin.json: /tag: unknown tag \"Gld\""},
+      {"a reference to nothing", "Resources/Player/Runner.json", "\"CubeParent\": \"CubeHolder\"",
+       "\"CubeParent\": \"CubeHoldr\"",
+       "Resources/Player/Runner.json: .:PlayerMoverment/CubeParent: not set"},
+      {"fewer coin clips than the sound player draws from", "Scenes/Loading.json",
+       "\"coin\": [\"Sounds/Coin1\", \"Sounds/Coin2\"]", "\"coin\": [\"Sounds/Coin1\"]",
+       "Scenes/Loading.json: GameManager:SoundManager/coin: 1 clip(s)"},
+      {"a skin without a body material", "Resources/Player/Runner.json",
+       "\"Skins/Body9\", \"Skins/Body10\"]", "\"Skins/Body9\"]",
+       "Resources/Player/Runner.json: .:PlayerMoverment/skinMaterial: 10 entries"},
+      {"checkpoint marks out of order", "Resources/Maps/Map2.json", "\"CheckPointMark\": [0, 3]",
+       "\"CheckPointMark\": [3, 0]",
+       "Resources/Maps/Map2.json: .:MapManager/CheckPointMark/1: out of order"},
+      {"too few flag widgets for the map with the most checkpoints", "Scenes/GamePlay.json",
+       "\"Canvas/UIPlay/RoadBar/Flag0\", \"Canvas/UIPlay/RoadBar/Flag1\", "
+       "\"Canvas/UIPlay/RoadBar/Flag2\",\n"
+       "          \"Canvas/UIPlay/RoadBar/Flag3\", \"Canvas/UIPlay/RoadBar/Flag4\"",
+       "\"Canvas/UIPlay/RoadBar/Flag0\"",
+       "warning: Scenes/GamePlay.json: Canvas:UIGamePlay/CheckPointFlag: 1 flag widgets; a map has "
+       "3",
+       true},
+      {"a skin picture missing on the win panel", "Resources/UI/PanelWin.json",
+       "\"spritesSkin\": [\"UI/Cube\", ", "\"spritesSkin\": [",
+       "Resources/UI/PanelWin.json: .:PanelWin/spritesSkin: 10 pictures"},
+      {"a map edited by hand", "Resources/Maps/Map5.json", "\"name\": \"Map5\"",
+       "\"name\": \"Map5 \"",
+       "Resources/Maps/Map5.json: differs from what levels/map05.track gives"},
+      {"a map missing below maxLevelNumber", "Scenes/GamePlay.json", "\"maxLevelNumber\": 12",
+       "\"maxLevelNumber\": 13", "Resources/Maps/Map13.json: missing; maxLevelNumber is 13"},
+      {"too few maps", "Scenes/GamePlay.json", "\"maxLevelNumber\": 12", "\"maxLevelNumber\": 2",
+       "maxLevelNumber: 2: after the last map"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir("validate");
+    const std::string content = CopyShippedContent(dir);
+    EditText(content + "/" + c.file, c.from, c.to);
+    const CliResult r = RunCli("validate --content " + content, true);
+    EXPECT_EQ(r.exitCode, c.warning ? 0 : 1) << r.output;
+    EXPECT_NE(r.output.find(c.report), std::string::npos) << r.output;
+    EXPECT_EQ(LinesWith(r.output, "validate: "), 1) << "one summary line";
+  }
+}
+
+TEST(Validate, RefusesContentWithFewerThanThreeMaps) {
+  ScratchDir dir("validate");
+  const std::string content = CopyShippedContent(dir);
+  for (int n = 3; n <= 12; ++n)
+    fs::remove(content + "/Resources/Maps/Map" + std::to_string(n) + ".json");
+  fs::remove_all(content + "/levels");
+  EditText(content + "/Scenes/GamePlay.json", "\"maxLevelNumber\": 12", "\"maxLevelNumber\": 2");
+  const CliResult r = RunCli("validate --content " + content, true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("Resources/Maps: 2 map(s); the game needs at least 3"), std::string::npos)
+      << r.output;
+}
+
+}  // namespace
+}  // namespace content_test
