@@ -108,8 +108,8 @@ Json* FindObject(Json& root, const std::string& path) {
   return at;
 }
 
-void Spoil(const fs::path& root, const Json& spec) {
-  for (const Json& edit : spec.value("edits", Json::array())) {
+void Spoil(const fs::path& root, const Json& damage) {
+  for (const Json& edit : damage.value("edits", Json::array())) {
     const fs::path file = root / edit["file"].get<std::string>();
     Json doc = ReadJson(file);
     if (edit.contains("appendChild")) {
@@ -125,7 +125,7 @@ void Spoil(const fs::path& root, const Json& spec) {
     }
     std::ofstream(file, std::ios::trunc) << doc.dump(1);
   }
-  for (const Json& gone : spec.value("remove", Json::array()))
+  for (const Json& gone : damage.value("remove", Json::array()))
     ASSERT_TRUE(fs::remove(root / gone.get<std::string>())) << gone;
 }
 
@@ -157,10 +157,10 @@ void ExpectLogged(const engine::LogCapture& log, const Json& fragments, const ch
 class BadContent : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BadContent, TheCheckFindsItTheGameSaysWhatItMetAndPlaysOn) {
-  const Json spec = ReadJson(fs::path(STACKRUNNER_FIXTURES_DIR) / "reliability" / "bad-content" /
+  const Json damage = ReadJson(fs::path(STACKRUNNER_FIXTURES_DIR) / "reliability" / "bad-content" /
                              (GetParam() + ".json"));
   ContentCopy content;
-  Spoil(content.root(), spec);
+  Spoil(content.root(), damage);
   if (HasFatalFailure()) return;
 
   // The content check names it.
@@ -169,7 +169,7 @@ TEST_P(BadContent, TheCheckFindsItTheGameSaysWhatItMetAndPlaysOn) {
       std::string(STACKRUNNER_CLI_PATH) + " validate --content '" + content.root().string() + "'",
       code);
   EXPECT_NE(code, 0) << check;
-  for (const Json& f : spec.value("check", Json::array()))
+  for (const Json& f : damage.value("check", Json::array()))
     EXPECT_NE(check.find(f.get<std::string>()), std::string::npos)
         << "the check does not mention " << f << ":\n"
         << check;
@@ -181,21 +181,21 @@ TEST_P(BadContent, TheCheckFindsItTheGameSaysWhatItMetAndPlaysOn) {
   game.Boot();
   GameBot bot(game.Engine(), /*seed=*/11u, kFrame);
   ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem() << "\n" << Lines(log);
-  ExpectLogged(log, spec.value("load", Json::array()), "booting");
+  ExpectLogged(log, damage.value("load", Json::array()), "booting");
 
-  if (spec.contains("press")) {
-    engine::GameObject* button = engine::GameObject::Find(spec["press"].get<std::string>());
-    ASSERT_NE(button, nullptr) << spec["press"];
+  if (damage.contains("press")) {
+    engine::GameObject* button = engine::GameObject::Find(damage["press"].get<std::string>());
+    ASSERT_NE(button, nullptr) << damage["press"];
     ASSERT_NE(button->GetComponent<engine::Button>(), nullptr);
     button->GetComponent<engine::Button>()->Click();
     bot.Seconds(0.5f);
-    ExpectLogged(log, spec.value("pressed", Json::array()), "after the press");
+    ExpectLogged(log, damage.value("pressed", Json::array()), "after the press");
     bot.openDialogs = false;  // the bot would wait for the dialog that cannot come
   }
 
   for (int run = 0; run < kRuns; ++run)
     ASSERT_TRUE(bot.PlayRun()) << "run " << run << ": " << bot.Problem() << "\n" << Lines(log);
-  ExpectLogged(log, spec.value("play", Json::array()), "playing");
+  ExpectLogged(log, damage.value("play", Json::array()), "playing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadContent,
