@@ -46,9 +46,11 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-  if (gameObject_ == nullptr || !gameObject_->ActiveInHierarchy() || IsDestroying()) {
+  // An object queued for destruction stays live until phase 9 and keeps being updated, so a
+  // routine may start on it; it is stopped without resuming when the object goes.
+  if (gameObject_ == nullptr || !gameObject_->ActiveInHierarchy()) {
     Log::Warning("Routine: [" + Name() + "] cannot start routine '" + name +
-                 "' because its object is inactive or destroyed; ignored");
+                 "' because its object is inactive; ignored");
     return {};
   }
   return Engine::Get().Routines().Start(*this, std::move(routine), std::move(name));
