@@ -12,8 +12,9 @@
 // - A hidden page is the game's pause; leaving the page writes the saves.
 // - The store page opens in a new tab; when the browser blocks that, a link is shown.
 // - stackrunnerPage.state() gives what the game shows now (ScreenReport), for tests and for
-//   looking at a running game from the console; firstFrameMs the time from the start of
-//   the page's load to the game's first drawn frame, milliseconds.
+//   looking at a running game from the console; runtimeMs, readyMs and firstFrameMs the
+//   times from the start of the page's load to the module being up, the game set up and
+//   its first drawn frame, milliseconds.
 (function () {
   'use strict';
 
@@ -40,13 +41,18 @@
   }
 
   var page = window.stackrunnerPage = {
+    runtimeMs: null,  // the module downloaded, compiled and its content unpacked
+    readyMs: null,    // the game set up (renderer, saves, first scene asked for)
     firstFrameMs: null,
     errors: [],
     firstFrame: function () {
       page.firstFrameMs = performance.now();
       loading.hidden = true;
     },
-    ready: function () { ready = true; },
+    ready: function () {
+      page.readyMs = performance.now();
+      ready = true;
+    },
     failed: function (why) {
       page.errors.push(why);
       loading.hidden = true;
@@ -87,6 +93,7 @@
       if (m && Number(m[2]) > 0)
         loading.textContent = 'Loading… ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + '%';
     },
+    onRuntimeInitialized: function () { page.runtimeMs = performance.now(); },
     onAbort: function (what) { page.failed('The game stopped (' + what + '). Reload the page.'); },
   };
 

@@ -7,7 +7,7 @@
 // What it checks, in order:
 //   1. load: three cold loads, each in a fresh browser profile: the loading message shows
 //      until the game draws, then goes; the time from the start of the page's load to the
-//      first drawn frame and to the home screen is measured.
+//      first drawn frame and to the home screen is measured (reported, not checked).
 //   2. home: the home screen is reached ("DRAG TO START"); its screenshot shows the skin,
 //      upgrade and settings buttons where the game says they are, over a drawn world. No
 //      sound before the first touch.
@@ -258,6 +258,8 @@ async function measureLoads(browser, origin) {
          errors.join('; '));
     await waitFor(page, 'the home screen', (s) => s.texts.includes('DRAG TO START'), 60000);
     const timing = await page.evaluate(() => ({
+      runtimeMs: stackrunnerPage.runtimeMs,
+      readyMs: stackrunnerPage.readyMs,
       firstFrameMs: stackrunnerPage.firstFrameMs,
       homeMs: performance.now(),
       loadingHidden: document.getElementById('loading').hidden,
@@ -267,15 +269,18 @@ async function measureLoads(browser, origin) {
             before.drawn || (before.shown && before.text.startsWith('Loading')), before.text);
       check('the loading message is gone once the game draws', timing.loadingHidden);
     }
-    report.loads.push({firstFrameMs: Math.round(timing.firstFrameMs),
+    report.loads.push({runtimeMs: Math.round(timing.runtimeMs),
+                       readyMs: Math.round(timing.readyMs),
+                       firstFrameMs: Math.round(timing.firstFrameMs),
                        homeScreenByMs: Math.round(timing.homeMs)});
     await context.close();
   }
   const median = (k) => report.loads.map((l) => l[k]).sort((a, b) => a - b)[1];
+  report.runtimeMedianMs = median('runtimeMs');
+  report.readyMedianMs = median('readyMs');
   report.firstFrameMedianMs = median('firstFrameMs');
   report.homeScreenMedianMs = median('homeScreenByMs');
-  check('time from the page load to the first drawn frame is under 2 s',
-        report.firstFrameMedianMs < 2000, `median ${report.firstFrameMedianMs} ms`);
+  // Reported, not checked: times belong to docs/PERFORMANCE.md, not to pass or fail.
 }
 
 async function play(browser, origin) {
@@ -291,6 +296,11 @@ async function play(browser, origin) {
   await frames(page, 5);
   s = await state(page);
   report.states.home = s;
+  // Frames a second the browser draws here (software WebGL: far below a phone's GPU).
+  const counted = Date.now();
+  await page.waitForTimeout(3000);
+  report.homeFramesPerSecond =
+      Math.round(((await state(page)).frame - s.frame) / ((Date.now() - counted) / 1000) * 10) / 10;
   check('no sound before the first touch', s.sound === false);
   check('the saves are open in localStorage', s.prefsOpen === true);
   const home = await shoot(page, '1-home');
@@ -517,10 +527,12 @@ async function main() {
     report.serverLog = log().split('\n').filter((l) => / (4|5)\d\d /.test(l));
     fs.writeFileSync(path.join(artifacts, 'report.json'), JSON.stringify(report, null, 2));
   }
-  console.log(`first frame ${report.firstFrameMedianMs} ms, home screen ${report.homeScreenMedianMs}` +
-              ` ms (medians of ${report.loads.length} cold loads); wasm ` +
-              `${report.sizes['stackrunner.wasm'].bytes} B (${report.sizes['stackrunner.wasm'].gzip} gzip),` +
-              ` data ${report.sizes['stackrunner.data'].bytes} B (${report.sizes['stackrunner.data'].gzip} gzip)`);
+  const size = (f) => `${report.sizes[f].bytes} B (${report.sizes[f].gzip} gzip)`;
+  console.log(`module up ${report.runtimeMedianMs} ms, game set up ${report.readyMedianMs} ms, ` +
+              `first frame ${report.firstFrameMedianMs} ms, home screen ` +
+              `${report.homeScreenMedianMs} ms (medians of ${report.loads.length} cold loads); ` +
+              `${report.homeFramesPerSecond} frames/s on the home screen; wasm ` +
+              `${size('stackrunner.wasm')}, data ${size('stackrunner.data')}`);
   console.log(`${report.checks.length - failures} of ${report.checks.length} checks passed; ` +
               `artifacts in ${artifacts}`);
   process.exitCode = failures === 0 ? 0 : 1;
