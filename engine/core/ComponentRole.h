@@ -21,6 +21,7 @@ enum class ComponentRole : uint8_t {
   Selectable = 4,  ///< Selectable and its widgets (Button, Slider, InputField)
   Graphic = 8,     ///< Graphic and what draws (Image, Text)
   Canvas = 16,
+  Transform = 32,
 };
 
 /// A class that declared its own role (not one inherited from a base).

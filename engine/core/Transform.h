@@ -15,6 +15,9 @@ namespace engine {
 
 class Transform : public Component {
  public:
+  static constexpr ComponentRole kRole = ComponentRole::Transform;
+  using RoleClass = Transform;
+  Transform() { AddRole(kRole); }
   const char* TypeName() const override { return "Transform"; }
 
   // Local values, relative to the parent.

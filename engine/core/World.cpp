@@ -239,7 +239,7 @@ void World::DestroyNow(GameObject* object) {
     for (auto& c : g->components_) comps.push_back(c.get());
   for (Component* c : comps) DeactivateComponent(c);
   for (Component* c : comps)
-    if (c->awoken_ && dynamic_cast<Transform*>(c) == nullptr) c->OnDestroy();
+    if (c->awoken_ && !c->HasRole(ComponentRole::Transform)) c->OnDestroy();
   // Detach the subtree root from its parent (or from the roots).
   Transform* t = object->GetTransform();
   std::erase(t->Siblings(), t);
