@@ -35,9 +35,10 @@ namespace {
 
 constexpr float kSoakFrame = 0.05f;
 constexpr int kDefaultRuns = 50;
-/// Memory in use may wander by this much between quiet moments once warm (allocator pools,
-/// containers that grew once); a map left behind per rebuild passes it within a few runs.
-constexpr long long kMemorySlackBytes = 1ll << 20;
+/// Memory in use on a map may wander by this much between quiet moments once warm (allocator
+/// pools, containers that grew once); a map left behind per rebuild passes it at once, a
+/// leak of 10 KiB per run within fifty runs.
+constexpr long long kMemorySlackBytes = 512ll << 10;
 
 int SoakRuns() {
   if (const char* env = std::getenv("STACKRUNNER_SOAK_RUNS")) {
@@ -52,23 +53,24 @@ struct Census {
   size_t objects = 0;
   int busEvents = -1;                ///< events with an entry on the bus; -1 without a bus
   std::vector<int> perEvent;         ///< listeners of each event id 0..17
-  std::map<std::string, int> names;  ///< game objects by name, to show what differs
+  std::map<std::string, int> roots;  ///< objects under each root, to show where they differ
   bool operator==(const Census& o) const {
     return objects == o.objects && busEvents == o.busEvents && perEvent == o.perEvent;
   }
 };
 
-void CountNames(const engine::Transform* t, std::map<std::string, int>& names) {
-  ++names[t->GetGameObject()->Name()];
-  for (const engine::Transform* child : t->Children()) CountNames(child, names);
+int CountTree(const engine::Transform* t) {
+  int n = 1;
+  for (const engine::Transform* child : t->Children()) n += CountTree(child);
+  return n;
 }
 
-/// The names whose counts differ between `a` and `b`, as "name a->b".
-std::string NameDiff(const Census& a, const Census& b) {
+/// The roots whose trees differ in size between `a` and `b`, as "root a->b".
+std::string RootDiff(const Census& a, const Census& b) {
   std::string out;
   std::map<std::string, std::pair<int, int>> both;
-  for (const auto& [name, n] : a.names) both[name].first = n;
-  for (const auto& [name, n] : b.names) both[name].second = n;
+  for (const auto& [name, n] : a.roots) both[name].first = n;
+  for (const auto& [name, n] : b.roots) both[name].second = n;
   for (const auto& [name, n] : both)
     if (n.first != n.second)
       out += " " + name + " " + std::to_string(n.first) + "->" + std::to_string(n.second);
@@ -110,7 +112,8 @@ class ProblemLog {
 Census Take(engine::Engine& engine) {
   Census c;
   c.objects = engine.GetWorld().ObjectCount();
-  for (const engine::Transform* root : engine.GetWorld().Roots()) CountNames(root, c.names);
+  for (const engine::Transform* root : engine.GetWorld().Roots())
+    c.roots[root->GetGameObject()->Name()] += CountTree(root);
   if (auto* bus = engine.GetWorld().FindObjectOfType<stackrunner::EventDispatcher>()) {
     c.busEvents = bus->ListenerCount();
     for (int id = 0; id <= static_cast<int>(stackrunner::EventID::SetSkin); ++id)
@@ -142,9 +145,11 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
         UIGamePlay::kPanelSkin})
     ASSERT_NE(engine::Resources::Load(panel), nullptr) << panel;
 
-  // The first census on each (map, layout) is the reference for every later one.
+  // The first census on each (map, layout, stack, skin) is the reference for every later one.
   std::map<std::string, Census> reference;
-  long long warmMemory = -1;
+  // Memory depends on the map being played (its bodies, colliders, particles): each map's
+  // first quiet moment after the warm-up is the reference for its later ones.
+  std::map<std::string, long long> mapMemory;
   long long peakGrowth = 0;
   int lastSampledRun = 0;
   std::string samples;  // memory in use every ten runs, KiB
@@ -159,18 +164,22 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
         (bot.Screen()->UIPlay->ActiveSelf() ? ", run layout" : ", home") + ", " +
         std::to_string(runner != nullptr ? runner->cubeList.size() : 0) + " cubes, skin " +
         std::to_string(engine::Prefs::GetInt(stackrunner::KeySave::CurrentSkin));
+    const long long memory = MemoryInUse();  // before the census allocates anything
+    const std::string mapName = controller->currentMapManager->GetGameObject()->Name();
     const Census now = Take(game.Engine());
     auto [it, first] = reference.try_emplace(key, now);
     if (!first && !(it->second == now) && ++mismatches <= 5)
       ADD_FAILURE() << "after rebuild " << tally.rebuilds << " (run " << tally.runs << ", " << key
                     << "): " << Describe(now) << "\n  first seen: " << Describe(it->second)
-                    << "\n  objects that differ:" << NameDiff(it->second, now);
-    // Warm after ten runs: every dialog and map has been built at least once by then.
-    if (tally.runs == 10 && warmMemory < 0) warmMemory = MemoryInUse();
-    if (warmMemory >= 0) peakGrowth = std::max(peakGrowth, MemoryInUse() - warmMemory);
+                    << "\n  objects that differ:" << RootDiff(it->second, now);
+    // Warm after ten runs: every dialog has been built and the pools have grown by then.
+    if (tally.runs >= 10) {
+      auto [at, firstOnMap] = mapMemory.try_emplace(mapName, memory);
+      if (!firstOnMap) peakGrowth = std::max(peakGrowth, memory - at->second);
+    }
     if (tally.runs % 10 == 0 && tally.runs != lastSampledRun) {
       lastSampledRun = tally.runs;
-      samples += " " + std::to_string(MemoryInUse() / 1024);
+      samples += " " + std::to_string(memory / 1024);
     }
   };
 
@@ -188,9 +197,9 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
   std::printf(
       "[soak] %d runs: %d wins, %d losses, %d revival offers (%d taken), %d retries, "
       "%d skips, %d homes, %d pauses, %d skin presses, %d dialogs, %d rebuilds; memory "
-      "growth after warm-up at most %lld bytes\n",
+      "growth on a map after warm-up at most %lld bytes; KiB in use every ten runs:%s\n",
       t.runs, t.wins, t.losses, t.revivalOffers, t.revivals, t.retries, t.skips, t.homes, t.pauses,
-      t.skinPresses, t.panelsOpened, t.rebuilds, peakGrowth);
+      t.skinPresses, t.panelsOpened, t.rebuilds, peakGrowth, samples.c_str());
 
   EXPECT_EQ(log.count, 0) << log.First();
   EXPECT_LE(peakGrowth, kMemorySlackBytes);
