@@ -5,9 +5,9 @@
 // saving to SQLite in a folder of its own and reporting each commit ("begin D", "done D
 // gold"). Eight lanes run side by side, each with its own folder that lives through all of
 // its kills, so each lane is one player's device: a first launch, then launch after launch,
-// each killed with SIGKILL after a random delay (half of them counted from the start, so they
-// land in the boot and the first-launch saves; half from the first finished commit, so they
-// land in play).
+// each killed with SIGKILL at a random moment: a third after a random delay from the start (in
+// the boot and the first-launch saves), a third after a random delay from the first finished
+// commit (in play), and a third at the first commit begun after a random delay (inside it).
 //
 // After each kill, on that lane's folder:
 // - the store opens without an error or warning line;
@@ -84,7 +84,10 @@ struct Lane {
   int out = -1;
   std::string pending;  ///< a partial line
   Clock::time_point killAt;
-  bool fromFirstCommit = false;  ///< the delay starts at the first "done"
+  /// How the kill moment is chosen: `delayMs` after the start, after the first "done", or at
+  /// the first "begin" read once `delayMs` has passed since the start (inside that commit).
+  enum class Moment { FromStart, FromFirstCommit, AtACommit } moment = Moment::FromStart;
+  Clock::time_point armedAt;  ///< AtACommit: from when a "begin" triggers the kill
   int delayMs = 0;
   bool sawDone = false;
   // What the store may hold: the last known committed state, or the one begun after it.
@@ -134,12 +137,14 @@ void OnLine(Lane& lane, const std::string& line) {
   if (std::sscanf(line.c_str(), "%7s %" SCNx64 " %d", word, &digest, &gold) < 2) return;
   if (std::strcmp(word, "begin") == 0) {
     lane.begun = digest;
+    if (lane.moment == Lane::Moment::AtACommit && Clock::now() >= lane.armedAt)
+      lane.killAt = Clock::now();
   } else if (std::strcmp(word, "done") == 0) {
     lane.committed = digest;
     lane.haveCommitted = true;
     lane.begun.reset();
     lane.reportedGold = gold;
-    if (!lane.sawDone && lane.fromFirstCommit)
+    if (!lane.sawDone && lane.moment == Lane::Moment::FromFirstCommit)
       lane.killAt = Clock::now() + std::chrono::milliseconds(lane.delayMs);
     lane.sawDone = true;
   }
@@ -277,11 +282,16 @@ TEST(SaveKill, KilledWhilePlayingTheGameKeepsAWholeSaveAndNeverLosesCoins) {
   std::vector<std::unique_ptr<Lane>> lanes;
   for (int i = 0; i < kLanes; ++i) lanes.push_back(std::make_unique<Lane>());
   auto launch = [&](Lane& lane) {
-    lane.fromFirstCommit = lane.kills % 2 == 1;
+    lane.moment = static_cast<Lane::Moment>(lane.kills % 3);
     lane.delayMs = delayMs(rng);
-    // Counted from the first commit: until it comes, a long stand-in deadline.
-    lane.killAt =
-        Clock::now() + std::chrono::milliseconds(lane.fromFirstCommit ? 60000 : lane.delayMs);
+    const Clock::time_point now = Clock::now();
+    lane.armedAt = now + std::chrono::milliseconds(lane.delayMs);
+    // Counted from a report: until it comes, a stand-in deadline.
+    lane.killAt = lane.moment == Lane::Moment::FromStart
+                      ? lane.armedAt
+                      : now + std::chrono::milliseconds(lane.moment == Lane::Moment::AtACommit
+                                                            ? lane.delayMs + 3000
+                                                            : 60000);
     return Start(lane, rng());
   };
   for (auto& lane : lanes) ASSERT_TRUE(launch(*lane));
