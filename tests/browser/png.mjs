@@ -30,8 +30,9 @@ export function decodePng(buffer) {
     offset += 12 + length;
   }
   if (bitDepth !== 8 || (colorType !== 2 && colorType !== 6) || interlace !== 0)
-    throw new Error(`unsupported PNG (depth ${bitDepth}, colour type ${colorType}, ` +
-                    `interlace ${interlace})`);
+    throw new Error(
+        `unsupported PNG (depth ${bitDepth}, colour type ${colorType}, ` +
+        `interlace ${interlace})`);
   const channels = colorType === 6 ? 4 : 3;
   const raw = zlib.inflateSync(Buffer.concat(idat));
   const stride = width * channels;
@@ -46,9 +47,12 @@ export function decodePng(buffer) {
       const b = up ? up[x] : 0;
       const c = up && x >= channels ? up[x - channels] : 0;
       let value = src[x];
-      if (filter === 1) value += a;
-      else if (filter === 2) value += b;
-      else if (filter === 3) value += (a + b) >> 1;
+      if (filter === 1)
+        value += a;
+      else if (filter === 2)
+        value += b;
+      else if (filter === 3)
+        value += (a + b) >> 1;
       else if (filter === 4) {
         const p = a + b - c;
         const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
