@@ -32,6 +32,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
@@ -144,7 +145,32 @@ class GameBot {
       }
     }
     engine::Input::ClearAxisOverride("Horizontal");
-    return Fail("a run went on for " + std::to_string(kRunLimitSeconds) + " s without an end");
+    return Fail("a run went on for " + std::to_string(kRunLimitSeconds) + " s without an end; " +
+                Situation());
+  }
+
+  /// What the game looks like now, for a problem's message.
+  std::string Situation() const {
+    std::string s = "time scale " + std::to_string(engine::Time::TimeScale());
+    const auto& controller = stackrunner::GamePlayController::instance;
+    if (controller.IsLive() && controller->currentMapManager.IsLive())
+      s += ", " + controller->currentMapManager->GetGameObject()->Name() + ", distance " +
+           std::to_string(controller->currentLenght) + (controller->isFinished ? ", finished" : "");
+    if (const auto* runner = engine_.GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>()) {
+      const glm::vec3 p = runner->GetTransform()->Position();
+      s += ", runner at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+           std::to_string(p.z) + ") " + (runner->run ? "running" : "stopped") + " with " +
+           std::to_string(runner->cubeList.size()) + " cubes";
+    } else {
+      s += ", no runner";
+    }
+    if (UIGamePlay* ui = Screen()) {
+      if (Shown(ui->TutGameObject)) s += ", add-cube tutorial shown";
+      if (Shown(ui->tutShootBall)) s += ", shoot-ball tutorial shown";
+      if (Shown(ui->ImageWait)) s += ", wait cover shown";
+    }
+    if (AnyPanel()) s += ", a dialog is open";
+    return s;
   }
 
   const BotTally& Tally() const { return tally_; }
