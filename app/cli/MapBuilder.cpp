@@ -576,6 +576,18 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
           children.push_back(Instance("Maps/Pieces/Lava", "Lava" + std::to_string(children.size()),
                                       Transform(g.At(at + len * 0.5f, lane, 0.03f),
                                                 alongX ? 90.f : 0.f, {width, 0.06f, len})));
+          // Embers rising off it, one emitter every 4 units.
+          const int emitters = std::max(1, static_cast<int>(std::round(len / 4.f)));
+          for (int e = 0; e < emitters; ++e) {
+            const float s =
+                at + len * (static_cast<float>(e) + 0.5f) / static_cast<float>(emitters);
+            Json embers = Instance("Maps/Pieces/LavaEmbers", "", Transform(g.At(s, lane, 0.1f)));
+            embers["components"] = Json::array(
+                {{{"type", "ParticleSystem"},
+                  {"shapeRadius", Round(std::min(width, 4.f) * 0.5f)},
+                  {"randomSeed", static_cast<int>(std::lround(s * 7.f + lane * 3.f)) % 1000 + 1}}});
+            children.push_back(std::move(embers));
+          }
           break;
         }
         case K::Bridge:
@@ -624,8 +636,14 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     const LegGeometry& g = legs.back();
     const float yaw = YawOf(g.heading);
     const float line = g.length;
-    finish.push_back(
-        Instance("Maps/Pieces/FinishLine", "FinishLine", Transform(g.At(line + 0.5f), yaw)));
+    // Its confetti is the one in front of the runner's camera, so the win shows it wherever
+    // on the ladder the run ends.
+    Json finishLine =
+        Instance("Maps/Pieces/FinishLine", "FinishLine", Transform(g.At(line + 0.5f), yaw));
+    finishLine["components"] =
+        Json::array({{{"type", "FinishLine"},
+                      {"particleSystemEnd", "Runner/CameraRig/Confetti:ParticleSystem"}}});
+    finish.push_back(std::move(finishLine));
     // The ladder is drawn one unit deep per step and stretched to the step depth.
     finish.push_back(Instance("Maps/Pieces/Ladder", "Ladder",
                               Transform(g.At(line + kLadderStart), yaw, {1.f, 1.f, stepDepth})));
@@ -705,7 +723,7 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     }
   }
 
-  // --- the sea under everything, and the sun ---
+  // --- the sea under everything (the sun rides with the runner's camera) ---
   Rect bounds = footprints.empty() ? Rect{0, 0, 0, 0} : footprints.front();
   for (const Rect& r : footprints)
     bounds = {std::min(bounds.x0, r.x0), std::min(bounds.z0, r.z0), std::max(bounds.x1, r.x1),
@@ -713,12 +731,10 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   const glm::vec3 seaCentre((bounds.x0 + bounds.x1) * 0.5f, -1.2f, (bounds.z0 + bounds.z1) * 0.5f);
   const glm::vec3 seaSize(std::ceil(bounds.x1 - bounds.x0) + 400.f, 1.f,
                           std::ceil(bounds.z1 - bounds.z0) + 400.f);
-  Json sun = {{"name", "Sun"},
-              {"transform", Transform(glm::vec3(0.f), 0.f, glm::vec3(1.f), {50.f, -30.f, 0.f})},
-              {"components", Json::array({{{"type", "Light"}, {"intensity", 1.05}}})}};
-  Json environment = {{"name", "Environment"},
-                      {"children", Json::array({sun, Visual("Sea", "Plane", "Track/Sea",
-                                                            Transform(seaCentre, 0.f, seaSize))})}};
+  Json environment = {
+      {"name", "Environment"},
+      {"children",
+       Json::array({Visual("Sea", "Plane", "Track/Sea", Transform(seaCentre, 0.f, seaSize))})}};
 
   // --- assembled: the path, the sun and sea, the road, flags, items, finish, scenery, runner ---
   Json map = Json::object();

@@ -618,7 +618,9 @@ struct BotDriver::Impl {
   HeadlessGame& game;
   BotOptions options;
   Bot bot;
-  const PlayerMoverment* watchedRunner = nullptr;  // the runner whose map the bot has looked at
+  // The runner whose map the bot has looked at (a weak reference: a rebuilt map's runner may
+  // sit where the old one was in memory).
+  engine::Ref<PlayerMoverment> watchedRunner;
   bool nudged = false;
   int cubesAdded = 0;
   int ballsShot = 0;
@@ -652,7 +654,7 @@ void BotDriver::Frame() {
     return;
   }
   // A new map (a rebuild or a revival): look at its track again, and start the new runner.
-  if (runner != m.watchedRunner) {
+  if (!m.watchedRunner.IsLive() || m.watchedRunner.Get() != runner) {
     m.bot = Bot(game, m.options);
     m.bot.Watch();
     m.watchedRunner = runner;

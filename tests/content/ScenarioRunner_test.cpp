@@ -151,6 +151,41 @@ TEST(ScenarioRunner, TheVideoOutcomeDecidesWhetherTheRevivalHappens) {
   }
 }
 
+TEST(ScenarioRunner, ARevivalAfterTurnsPutsTheRunnerBackOnItsStraightAndItCanWin) {
+  // Map 11: the bot passes the first flag, then the joystick is left alone; the runner fails,
+  // is revived at the flag, past two turns, and the bot takes it to the win from there.
+  const Json script = {
+      {"saves",
+       {{"FirstPlay", 1},
+        {"CurrentLevel", 11},
+        {"CurrentLevelUI", 11},
+        {"MaxCubeBonus", 3},
+        {"MaxBallNum", 1},
+        {"IsTutAddCube", 1},
+        {"IsTutShootBall", 1}}},
+      {"steps", Json::array({{{"until", "UpdateInfoMap"}, {"maxFrames", 600}},
+                             {{"bot", "CheckPoint"}, {"maxFrames", 3000}},
+                             {{"frames", 30}},
+                             {{"axis", 0}},
+                             {{"until", "ShowRevival"}, {"maxFrames", 3000}},
+                             {{"frames", 30}},
+                             {{"press", "Canvas/PanelReturnCheckPoint/Card/BtnRevival"}},
+                             {{"until", "Revival"}, {"maxFrames", 60}},
+                             {{"frames", 30}},
+                             {{"snapshot", "restored"}},
+                             {{"bot", "Win"}, {"maxFrames", 8000}}})}};
+  const Json t = PlayJson(script);
+  ASSERT_TRUE(t.is_object());
+  const Json& restored = Snapshot(t, "restored");
+  EXPECT_EQ(restored["runner"]["sttRun"], 1.0) << "heading +x, as at the flag";
+  EXPECT_EQ(restored["runner"]["turn"], 1);
+  EXPECT_EQ(restored["runner"]["cubes"], restored["controller"]["currentCubeCheckPoint"]);
+  const std::vector<std::string> events = Events(t, {"UpdateCoin", "AddCube", "ShootBall"});
+  EXPECT_EQ(events.back(), "Win");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "ChangeUI"), 2)
+      << "the new runner starts again";
+}
+
 TEST(ScenarioRunner, AWonRunGoesHomeWithTheNextLevelTheRewardAndTheLevelEvents) {
   const Json t = Play(kScenarios + "win_next_level.json");
   ASSERT_TRUE(t.is_object());
