@@ -3,25 +3,29 @@
 /// web build may have them off), quoting values in messages, JSON pointer tokens and tidy
 /// numbers for dumps.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentProblem.h"
+#include "engine/platform/JsonText.h"
+
 namespace engine {
 
-/// Parses JSON text (comments allowed). On failure `error` says why and false is returned.
-bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
 /// Reads and parses a file; `error` is "no such file" or "not valid JSON: ..." on failure.
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 
-/// A value as it appears in a message, cut to about 40 characters.
-std::string Shorten(const nlohmann::json& value);
+/// A project list file (tags, layers): the JSON array at `path`; nothing when the file is
+/// absent, or when it is unreadable or not a list (reported to `sink` as `file`, naming
+/// `items` as what the list holds and `fallback` as what is used instead).
+std::optional<nlohmann::json> ReadListFile(const std::string& path, const std::string& file,
+                                           const ProblemSink& sink, const std::string& items,
+                                           const std::string& fallback);
 /// "expected E, got G; using U" (G shortened).
 std::string MismatchMessage(const std::string& expected, const nlohmann::json& got,
                             const std::string& fallback);
-/// `key` escaped as one JSON pointer token ("~" and "/" escaped).
-std::string PointerToken(std::string_view key);
 /// `pointer` + "/" + the escaped `key`.
 std::string PointerAppend(const std::string& pointer, std::string_view key);
 std::string PointerAppend(const std::string& pointer, size_t index);

@@ -22,6 +22,10 @@ struct ContentProblem {
 /// Receives the problems found while loading.
 using ProblemSink = std::function<void(const ContentProblem&)>;
 
+/// Hands one problem to `sink`, when there is a sink.
+void ReportProblem(const ProblemSink& sink, std::string file, std::string pointer,
+                   std::string message);
+
 /// A sink that writes each problem as an error line of the log.
 ProblemSink LogProblems();
 /// A sink that appends each problem to `out`.

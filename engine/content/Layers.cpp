@@ -1,7 +1,5 @@
 #include "engine/content/Layers.h"
 
-#include <filesystem>
-
 #include "engine/content/ContentJson.h"
 #include "engine/content/ContentRoot.h"
 
@@ -18,11 +16,6 @@ ProjectState& State() {
   return state;
 }
 
-void Report(const ProblemSink& sink, const std::string& file, std::string pointer,
-            std::string message) {
-  if (sink) sink(ContentProblem{file, std::move(pointer), std::move(message)});
-}
-
 }  // namespace
 
 Layers::Layers() : names_{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"} {}
@@ -32,30 +25,23 @@ Layers::Layers(std::vector<std::string> names) : names_(std::move(names)) {
 }
 
 Layers Layers::FromFile(const std::string& path, const std::string& file, const ProblemSink& sink) {
-  if (!std::filesystem::exists(path)) return Layers();
-  nlohmann::json doc;
-  std::string error;
-  if (!ReadJsonFile(path, doc, error)) {
-    Report(sink, file, "", error + "; using the built-in layers");
-    return Layers();
-  }
-  if (!doc.is_array()) {
-    Report(sink, file, "", MismatchMessage("a list of layer names", doc, "the built-in layers"));
-    return Layers();
-  }
+  const std::optional<nlohmann::json> list =
+      ReadListFile(path, file, sink, "layer names", "the built-in layers");
+  if (!list) return Layers();
+  const nlohmann::json& doc = *list;
   std::vector<std::string> names;
   for (size_t i = 0; i < doc.size(); ++i) {
     const std::string pointer = PointerAppend("", i);
     if (i >= kMaxLayers) {
-      Report(sink, file, pointer, "at most 32 layers; ignoring the rest");
+      ReportProblem(sink, file, pointer, "at most 32 layers; ignoring the rest");
       break;
     }
     std::string name = doc[i].is_string() ? doc[i].get<std::string>() : std::string();
     if (!doc[i].is_string())
-      Report(sink, file, pointer, MismatchMessage("a layer name", doc[i], "no name"));
+      ReportProblem(sink, file, pointer, MismatchMessage("a layer name", doc[i], "no name"));
     for (const std::string& earlier : names)
       if (!name.empty() && earlier == name) {
-        Report(sink, file, pointer, "layer \"" + name + "\" is listed twice; using no name");
+        ReportProblem(sink, file, pointer, "layer \"" + name + "\" is listed twice; using no name");
         name.clear();
       }
     names.push_back(std::move(name));

@@ -1,7 +1,6 @@
 #include "engine/content/Tags.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/content/ContentJson.h"
 #include "engine/content/ContentRoot.h"
@@ -21,11 +20,6 @@ ProjectState& State() {
   return state;
 }
 
-void Report(const ProblemSink& sink, const std::string& file, std::string pointer,
-            std::string message) {
-  if (sink) sink(ContentProblem{file, std::move(pointer), std::move(message)});
-}
-
 }  // namespace
 
 Tags::Tags()
@@ -38,23 +32,17 @@ Tags::Tags(std::vector<std::string> names) : names_(std::move(names)) {
 }
 
 Tags Tags::FromFile(const std::string& path, const std::string& file, const ProblemSink& sink) {
-  if (!std::filesystem::exists(path)) return Tags();
-  nlohmann::json doc;
-  std::string error;
-  if (!ReadJsonFile(path, doc, error)) {
-    Report(sink, file, "", error + "; using the built-in tags");
-    return Tags();
-  }
-  if (!doc.is_array()) {
-    Report(sink, file, "", MismatchMessage("a list of tag names", doc, "the built-in tags"));
-    return Tags();
-  }
+  const std::optional<nlohmann::json> list =
+      ReadListFile(path, file, sink, "tag names", "the built-in tags");
+  if (!list) return Tags();
+  const nlohmann::json& doc = *list;
   std::vector<std::string> names;
   for (size_t i = 0; i < doc.size(); ++i) {
     if (doc[i].is_string() && !doc[i].get_ref<const std::string&>().empty())
       names.push_back(doc[i].get<std::string>());
     else
-      Report(sink, file, PointerAppend("", i), MismatchMessage("a tag name", doc[i], "nothing"));
+      ReportProblem(sink, file, PointerAppend("", i),
+                    MismatchMessage("a tag name", doc[i], "nothing"));
   }
   return Tags(std::move(names));
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 #ifndef STACKRUNNER_CONTENT_DIR
@@ -39,50 +40,6 @@ struct Problem {
   std::string pointer;   // RFC 6901 JSON pointer; empty for the document root
   std::string expected;  // what the file should have had there
   std::string got;       // what it had, shortened
-};
-
-std::string EscapePointerToken(std::string_view token) {
-  std::string out;
-  for (char c : token) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string Shorten(const Json& value) {
-  constexpr size_t kMaxLength = 40;
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength - 3) + "...";
-  return text;
-}
-
-// Collects the parser's message for a file that is not JSON, without exceptions (the web build
-// may have them disabled).
-class SyntaxErrorCatcher : public nlohmann::json_sax<Json> {
- public:
-  std::string message;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    message = e.what();
-    return false;
-  }
 };
 
 bool IsPositiveWholeNumber(const Json& value) {
@@ -154,20 +111,16 @@ std::optional<Problem> Flatten(const Json& node, const std::string& key, const s
   out[key] = node;
   if (!node.is_object()) return std::nullopt;
   for (const auto& [name, child] : node.items()) {
-    if (auto problem =
-            Flatten(child, key + "." + name, pointer + "/" + EscapePointerToken(name), out))
+    if (auto problem = Flatten(child, key + "." + name, pointer + "/" + PointerToken(name), out))
       return problem;
   }
   return std::nullopt;
 }
 
 std::optional<Problem> Parse(const std::string& text, Values& out) {
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    SyntaxErrorCatcher catcher;
-    Json::sax_parse(text, &catcher);
-    return Problem{"", "valid JSON", catcher.message};
-  }
+  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false,
+                                    /*ignore_comments=*/true);
+  if (document.is_discarded()) return Problem{"", "valid JSON", JsonSyntaxError(text)};
   if (!document.is_object())
     return Problem{"", "an object of settings ({\"key\": value, ...})", Shorten(document)};
   for (const KnownKey& known : kKnownKeys) {
@@ -176,7 +129,7 @@ std::optional<Problem> Parse(const std::string& text, Values& out) {
     if (auto problem = known.check(*it)) return problem;
   }
   for (const auto& [name, child] : document.items()) {
-    if (auto problem = Flatten(child, name, "/" + EscapePointerToken(name), out)) return problem;
+    if (auto problem = Flatten(child, name, "/" + PointerToken(name), out)) return problem;
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/Time.h"
+#include "game/services/PersistentInstance.h"
 #include "game/services/ScriptedRewardedVideo.h"
 
 namespace stackrunner {
@@ -77,13 +78,7 @@ void AdsManager::Unsubscribe() {
 }
 
 void AdsManager::Start() {
-  AdsManager* live = instance.Get();
-  if (live != nullptr && live != this) {
-    engine::Object::Destroy(GetGameObject());
-    return;
-  }
-  instance = this;
-  engine::Object::DontDestroyOnLoad(this);
+  if (!ClaimPersistentInstance(instance, this)) return;
 
   appKey = engine::Settings::GetString(kAppKeySetting);
   engine::Log::Info("AdsManager: starting the rewarded video service");

@@ -4,37 +4,28 @@
 
 #include "engine/core/Object.h"
 #include "engine/platform/Platform.h"
-#include "game/services/MemoryAnalyticsSink.h"
+#include "game/services/PersistentInstance.h"
 
 namespace stackrunner {
 namespace {
 
-std::shared_ptr<IAnalyticsSink>& SinkSlot() {
-  static std::shared_ptr<IAnalyticsSink> sink;
-  return sink;
+AnalyticsSinkSlot& SinkSlot() {
+  static AnalyticsSinkSlot slot;
+  return slot;
 }
 
 }  // namespace
 
 void AnalyticsService::SetSink(std::shared_ptr<IAnalyticsSink> sink) {
-  SinkSlot() = std::move(sink);
+  SinkSlot().Set(std::move(sink));
 }
 
 IAnalyticsSink& AnalyticsService::Sink() {
-  std::shared_ptr<IAnalyticsSink>& slot = SinkSlot();
-  if (!slot) slot = std::make_shared<MemoryAnalyticsSink>();
-  return *slot;
+  return SinkSlot().Get();
 }
 
 void AnalyticsService::Awake() {
-  AnalyticsService* live = instance.Get();
-  if (live == nullptr) {
-    instance = this;
-  } else if (live != this) {
-    engine::Object::Destroy(GetGameObject());
-    return;
-  }
-  engine::Object::DontDestroyOnLoad(this);
+  if (!ClaimPersistentInstance(instance, this)) return;
   Sink().Send({kPrimaryService, kAppOpenEvent, {}, std::nullopt});
 }
 

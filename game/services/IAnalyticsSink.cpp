@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/services/MemoryAnalyticsSink.h"
+
 namespace stackrunner {
 
 std::string ToJsonLine(const AnalyticsEvent& event) {
@@ -15,6 +17,11 @@ std::string ToJsonLine(const AnalyticsEvent& event) {
   if (event.valueToSum) line["valueToSum"] = *event.valueToSum;
   // Replace invalid UTF-8 (feedback is player text) instead of throwing.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+IAnalyticsSink& AnalyticsSinkSlot::Get() {
+  if (!sink_) sink_ = std::make_shared<MemoryAnalyticsSink>();
+  return *sink_;
 }
 
 }  // namespace stackrunner

@@ -4,8 +4,10 @@
 /// OutboxAnalyticsSink (desktop and web: JSON lines appended to a file in the user data
 /// folder). What happens to the events next (delivery, retries) is the sink's business.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,6 +50,17 @@ class IAnalyticsSink {
   virtual void Send(const AnalyticsEvent& event) = 0;
   /// The service's data collection switch (the stand-ins only remember it).
   virtual void SetCollectionEnabled(bool enabled) = 0;
+};
+
+/// Where one service's events go: the sink the app chose, or else a fresh in-memory one.
+class AnalyticsSinkSlot {
+ public:
+  /// Chooses the sink; null brings back a fresh in-memory one on the next Get.
+  void Set(std::shared_ptr<IAnalyticsSink> sink) { sink_ = std::move(sink); }
+  IAnalyticsSink& Get();
+
+ private:
+  std::shared_ptr<IAnalyticsSink> sink_;
 };
 
 }  // namespace stackrunner

@@ -5,37 +5,28 @@
 #include "engine/core/Object.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
-#include "game/services/MemoryAnalyticsSink.h"
+#include "game/services/PersistentInstance.h"
 
 namespace stackrunner {
 namespace {
 
-std::shared_ptr<IAnalyticsSink>& SinkSlot() {
-  static std::shared_ptr<IAnalyticsSink> sink;
-  return sink;
+AnalyticsSinkSlot& SinkSlot() {
+  static AnalyticsSinkSlot slot;
+  return slot;
 }
 
 }  // namespace
 
 void SocialEventService::SetSink(std::shared_ptr<IAnalyticsSink> sink) {
-  SinkSlot() = std::move(sink);
+  SinkSlot().Set(std::move(sink));
 }
 
 IAnalyticsSink& SocialEventService::Sink() {
-  std::shared_ptr<IAnalyticsSink>& slot = SinkSlot();
-  if (!slot) slot = std::make_shared<MemoryAnalyticsSink>();
-  return *slot;
+  return SinkSlot().Get();
 }
 
 void SocialEventService::Awake() {
-  SocialEventService* live = Instance.Get();
-  if (live == nullptr) {
-    Instance = this;
-  } else if (live != this) {
-    engine::Object::Destroy(GetGameObject());
-    return;
-  }
-  engine::Object::DontDestroyOnLoad(this);
+  if (!ClaimPersistentInstance(Instance, this)) return;
   // The stand-in service has nothing to wait for: it is ready at once.
   OnInitComplete(true);
 }
