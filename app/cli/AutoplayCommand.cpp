@@ -2,9 +2,11 @@
 // one line per level: result, cubes at the finish line, multiplier, coins, time. Exit code 0
 // when every level played was won.
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli/Commands.h"
@@ -25,19 +27,24 @@ void Usage() {
       "  Exit code 0 when every level was won.");
 }
 
+// A whole positive number filling all of `text`.
+bool ParseLevel(std::string_view text, long& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out >= 1;
+}
+
 bool ParseLevels(const std::string& arg, std::vector<int>& out) {
   const size_t dash = arg.find('-');
-  char* end = nullptr;
+  const std::string_view text(arg);
+  long a = 0;
+  long b = 0;
   if (dash == std::string::npos) {
-    const long n = std::strtol(arg.c_str(), &end, 10);
-    if (*end != '\0' || n < 1) return false;
-    out.push_back(static_cast<int>(n));
+    if (!ParseLevel(text, a)) return false;
+    out.push_back(static_cast<int>(a));
     return true;
   }
-  const long a = std::strtol(arg.substr(0, dash).c_str(), &end, 10);
-  if (*end != '\0') return false;
-  const long b = std::strtol(arg.substr(dash + 1).c_str(), &end, 10);
-  if (*end != '\0' || a < 1 || b < a) return false;
+  if (!ParseLevel(text.substr(0, dash), a) || !ParseLevel(text.substr(dash + 1), b) || b < a)
+    return false;
   for (long n = a; n <= b; ++n) out.push_back(static_cast<int>(n));
   return true;
 }
