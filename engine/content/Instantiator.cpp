@@ -15,7 +15,7 @@ namespace {
 
 // One override layer on an object: the instance that wrote it and where its paths lead.
 struct Override {
-  const ObjectSpec* spec;
+  const ObjectSpec* node;
   const RefScope* scope;
 };
 
@@ -38,13 +38,13 @@ class Builder {
   /// Sets every field, in creation order, once the whole tree exists.
   void ApplyFields() {
     for (const Pending& p : pending_)
-      for (const FieldValue& v : p.spec->fields) v.field->Apply(*p.component, v.value, *p.scope);
+      for (const FieldValue& v : p.node->fields) v.field->Apply(*p.component, v.value, *p.scope);
   }
 
  private:
   struct Pending {
     Component* component;
-    const ComponentSpec* spec;
+    const ComponentSpec* node;
     const RefScope* scope;
   };
   struct Attached {
@@ -54,45 +54,45 @@ class Builder {
 
   RefScope* NewScope() { return &scopes_.emplace_back(); }
 
-  GameObject* Build(const ObjectSpec& spec, Transform* parent, const RefScope* scope,
+  GameObject* Build(const ObjectSpec& node, Transform* parent, const RefScope* scope,
                     std::vector<Override> overrides) {
-    if (spec.source) {
+    if (node.source) {
       // The instanced template's tree, with this instance as the innermost override.
-      overrides.insert(overrides.begin(), Override{&spec, scope});
+      overrides.insert(overrides.begin(), Override{&node, scope});
       RefScope* inner = NewScope();
-      GameObject* root = Build(spec.source->Root(), parent, inner, std::move(overrides));
+      GameObject* root = Build(node.source->Root(), parent, inner, std::move(overrides));
       inner->SetRoot(root);
       return root;
     }
-    const std::string& name = overrides.empty() ? spec.name : overrides.back().spec->name;
+    const std::string& name = overrides.empty() ? node.name : overrides.back().node->name;
     GameObject* object = GameObject::Create(name, parent);
-    ApplyProperties(*object, spec);
-    for (const Override& o : overrides) ApplyProperties(*object, *o.spec);
+    ApplyProperties(*object, node);
+    for (const Override& o : overrides) ApplyProperties(*object, *o.node);
     std::vector<Attached> attached;
-    AddComponents(*object, spec, scope, attached);
-    for (const Override& o : overrides) AddComponents(*object, *o.spec, o.scope, attached);
-    for (const ObjectSpec& child : spec.children) Build(child, object->GetTransform(), scope, {});
+    AddComponents(*object, node, scope, attached);
+    for (const Override& o : overrides) AddComponents(*object, *o.node, o.scope, attached);
+    for (const ObjectSpec& child : node.children) Build(child, object->GetTransform(), scope, {});
     for (const Override& o : overrides)
-      for (const ObjectSpec& child : o.spec->children)
+      for (const ObjectSpec& child : o.node->children)
         Build(child, object->GetTransform(), o.scope, {});
     return object;
   }
 
-  static void ApplyProperties(GameObject& object, const ObjectSpec& spec) {
-    if (spec.tag) object.SetTag(*spec.tag);
-    if (spec.layer) object.SetLayer(*spec.layer);
-    if (spec.active) object.SetActive(*spec.active);
+  static void ApplyProperties(GameObject& object, const ObjectSpec& node) {
+    if (node.tag) object.SetTag(*node.tag);
+    if (node.layer) object.SetLayer(*node.layer);
+    if (node.active) object.SetActive(*node.active);
     Transform& t = *object.GetTransform();
-    if (spec.transform.position) t.SetLocalPosition(*spec.transform.position);
-    if (spec.transform.rotation) t.SetLocalRotation(*spec.transform.rotation);
-    if (spec.transform.scale) t.SetLocalScale(*spec.transform.scale);
+    if (node.transform.position) t.SetLocalPosition(*node.transform.position);
+    if (node.transform.rotation) t.SetLocalRotation(*node.transform.rotation);
+    if (node.transform.scale) t.SetLocalScale(*node.transform.scale);
   }
 
-  // Adds the components `spec` lists; one whose type is already attached overrides the first
+  // Adds the components `node` lists; one whose type is already attached overrides the first
   // of that type instead.
-  void AddComponents(GameObject& object, const ObjectSpec& spec, const RefScope* scope,
+  void AddComponents(GameObject& object, const ObjectSpec& node, const RefScope* scope,
                      std::vector<Attached>& attached) {
-    for (const ComponentSpec& c : spec.components) {
+    for (const ComponentSpec& c : node.components) {
       Component* target = nullptr;
       for (const Attached& a : attached)
         if (a.type == c.type) {

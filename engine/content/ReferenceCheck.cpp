@@ -14,20 +14,20 @@ using Json = nlohmann::json;
 // The children and components of a file's object in the order an instance gets them: an
 // instanced template's own first, then the ones the instance adds.
 template <class F>
-void ForEachChild(const ObjectSpec& spec, F&& f) {
-  if (spec.source) ForEachChild(spec.source->Root(), f);
-  for (const ObjectSpec& child : spec.children) f(child);
+void ForEachChild(const ObjectSpec& node, F&& f) {
+  if (node.source) ForEachChild(node.source->Root(), f);
+  for (const ObjectSpec& child : node.children) f(child);
 }
 
 template <class F>
-void ForEachComponent(const ObjectSpec& spec, F&& f) {
-  if (spec.source) ForEachComponent(spec.source->Root(), f);
-  for (const ComponentSpec& c : spec.components) f(c);
+void ForEachComponent(const ObjectSpec& node, F&& f) {
+  if (node.source) ForEachComponent(node.source->Root(), f);
+  for (const ComponentSpec& c : node.components) f(c);
 }
 
-const ObjectSpec* ChildNamed(const ObjectSpec& spec, std::string_view name) {
+const ObjectSpec* ChildNamed(const ObjectSpec& node, std::string_view name) {
   const ObjectSpec* found = nullptr;
-  ForEachChild(spec, [&](const ObjectSpec& c) {
+  ForEachChild(node, [&](const ObjectSpec& c) {
     if (found == nullptr && c.name == name) found = &c;
   });
   return found;
@@ -47,12 +47,12 @@ class Checker {
   Checker(const Template& file, const ComponentRegistry& registry, const ProblemSink& sink)
       : file_(file), registry_(registry), sink_(sink) {}
 
-  void Walk(ObjectSpec& spec) {
-    for (ComponentSpec& c : spec.components)
+  void Walk(ObjectSpec& node) {
+    for (ComponentSpec& c : node.components)
       for (FieldValue& v : c.fields)
         if (const RefInfo* info = v.field->Reference())
           CheckValue(v.value, *info, PointerAppend(c.pointer, v.field->Name()));
-    for (ObjectSpec& child : spec.children) Walk(child);
+    for (ObjectSpec& child : node.children) Walk(child);
   }
 
  private:

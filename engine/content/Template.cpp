@@ -3,10 +3,10 @@
 namespace engine {
 namespace {
 
-size_t CountObjects(const ObjectSpec& spec) {
+size_t CountObjects(const ObjectSpec& node) {
   size_t count = 1;
-  if (spec.source) count = spec.source->ObjectCount();
-  for (const ObjectSpec& child : spec.children) count += CountObjects(child);
+  if (node.source) count = node.source->ObjectCount();
+  for (const ObjectSpec& child : node.children) count += CountObjects(child);
   return count;
 }
 

@@ -217,9 +217,9 @@ void TemplateParser::ParseComponents(const Json& value, const std::string& point
     return;
   }
   for (size_t i = 0; i < value.size(); ++i) {
-    ComponentSpec spec;
-    if (ParseComponent(value[i], PointerAppend(pointer, i), spec))
-      out.components.push_back(std::move(spec));
+    ComponentSpec node;
+    if (ParseComponent(value[i], PointerAppend(pointer, i), node))
+      out.components.push_back(std::move(node));
   }
 }
 
