@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -30,8 +31,16 @@ std::string PathOf(engine::GameObject& object) {
   return path;
 }
 
-// Appends {"name", "path", "x", "y", "width", "height"} of a widget, its rectangle in CSS
-// pixels of the canvas; false when it is not on a canvas.
+// True while a tween moves, turns or scales the object or one of its parents (a panel's
+// entrance, say): its rectangle is not yet where it comes to rest.
+bool Moving(engine::GameObject& object) {
+  for (engine::Transform* t = object.GetTransform(); t != nullptr; t = t->Parent())
+    if (engine::Tween::IsTweening(t)) return true;
+  return false;
+}
+
+// Appends {"name", "path", "x", "y", "width", "height", "moving"} of a widget, its rectangle
+// in CSS pixels of the canvas; false when it is not on a canvas.
 bool AddControl(const WebInput& input, engine::Component& widget, nlohmann::json& list) {
   auto* rect = widget.GetGameObject()->GetComponent<engine::RectTransform>();
   const engine::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
@@ -46,7 +55,8 @@ bool AddControl(const WebInput& input, engine::Component& widget, nlohmann::json
                   {"x", left},
                   {"y", top},
                   {"width", right - left},
-                  {"height", bottom - top}});
+                  {"height", bottom - top},
+                  {"moving", Moving(*widget.GetGameObject())}});
   return true;
 }
 

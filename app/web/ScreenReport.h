@@ -1,16 +1,19 @@
 #pragma once
 /// ScreenReport: what the player sees right now, as one line of JSON, for the browser test
-/// and for looking at a running game from the browser's console (Module.stackrunnerState()):
+/// and for looking at a running game from the browser's console (stackrunnerPage.state()):
 ///
 ///   {"frame":812,"scene":"GamePlay","texts":["LEVEL 1","DRAG TO START",...],
-///    "buttons":[{"name":"BtnChooseCube","path":"Canvas/.../BtnChooseCube","x":72,"y":690,"width":110,"height":94},...],
+///    "buttons":[{"name":"BtnChooseCube","path":"Canvas/.../BtnChooseCube","x":72,"y":690,
+///                "width":110,"height":94,"moving":false},...],
 ///    "sliders":[{"name":"SliderMusic","x":..,"y":..,"width":..,"height":..,"value":0.8}],
 ///    "runner":{"x":0.0,"y":0.5,"z":12.3},"sponsor":{"visible":false,"seconds":0},
 ///    "pointers":1,"sound":true,"prefsOpen":true}
 ///
 /// texts: the interface texts drawn this frame (in draw order, the invisible ones left out);
 /// buttons, sliders: the widgets a press would operate, with their rectangles in CSS pixels
-/// of the canvas (origin top-left); runner: the runner's world position, when there is one.
+/// of the canvas (origin top-left), "moving" while a tween carries the widget or a parent
+/// (a panel's entrance: the rectangle is not yet where it will rest); runner: the runner's
+/// world position, when there is one.
 
 #include <string>
 

@@ -15,16 +15,26 @@
 //      middle); sound has started with that touch.
 //   4. settings and store page: the music slider is dragged to 30 %, saved at once; "rate
 //      us" with five stars opens the store page in a new tab.
-//   5. coins: a coin balance is written into the saved store (as an earlier session would
-//      have left it) and a reload shows it, with the changed setting kept.
+//   5. coins: the page is left, a coin balance is written into the saved store (as an
+//      earlier session would have left it), and the game opened again shows it.
 //   6. sponsor video: an upgrade button's video plays the sponsor overlay, counts down and
 //      grants the upgrade.
 //   7. run: a finger's drag starts the run, the runner moves forward and follows the
 //      finger; a second finger that moves the other way does not steer it.
 //   8. reload: the coin balance and the music setting survive a reload.
-// Screenshots of the canvas and a report (report.json: timings, sizes, states, console)
-// are written to the artifacts folder (default tests/browser/artifacts). Exit code 0 when
-// every check passed.
+//
+// Built for a loaded machine: every wait is for something the page reports (the game's
+// ScreenReport through stackrunnerPage.state(): scene, texts, controls and whether a tween
+// still carries them, frame number, fingers held, runner), never a fixed sleep or a count
+// of frames standing in for "long enough". Each wait has a generous bound (multiplied by
+// $STACKRUNNER_WEB_SLOW, default 1, for a very slow machine) and the whole test has one too;
+// a wait that runs out fails with the step's name, what it waited for and what the page
+// showed last (scene, whether frames still came, texts, controls).
+//
+// Screenshots of the canvas and a report (report.json: checks, timings, sizes, states,
+// console) are written to the artifacts folder (default tests/browser/artifacts); a failed
+// check adds a screenshot of the whole page at that moment (failure-N.png) and the page's
+// last state to the report. Exit code 0 when every check passed.
 
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -48,6 +58,15 @@ function option(name, fallback) {
 const site = path.resolve(option('--site', path.join(root, 'build', 'web', 'site')));
 const artifacts = path.resolve(option('--artifacts', path.join(here, 'artifacts')));
 
+// Bounds of the waits, milliseconds. They only cut a wait short when something is wrong:
+// a healthy page answers in a fraction of them even with the machine's cores all busy.
+const kSlow = Math.max(1, Number(process.env.STACKRUNNER_WEB_SLOW) || 1);
+const kUiMs = 90000 * kSlow;          // the interface answers a tap, a panel settles
+const kLoadMs = 240000 * kSlow;       // a page load to the home screen
+const kPollMs = 100;                  // between two looks at the page's state
+const kLookMs = 30000 * kSlow;        // one look at the page (a renderer that hangs)
+const kWholeMs = 25 * 60000 * kSlow;  // the whole test
+
 // Chromium: --chromium, else $STACKRUNNER_CHROMIUM, else the first chromium on PATH.
 function findChromium() {
   const given = option('--chromium', process.env.STACKRUNNER_CHROMIUM);
@@ -65,6 +84,17 @@ function findChromium() {
   throw new Error(
       'no chromium on PATH; install it (apt-get install chromium) or pass ' +
       '--chromium PATH / set STACKRUNNER_CHROMIUM');
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// `promise`, or a rejection naming `what` once `ms` have passed.
+function bounded(promise, ms, what) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
 }
 
 // ---- the page's server ---------------------------------------------------------------
@@ -91,13 +121,14 @@ async function serve(dir) {
     log += d;
   });
   const origin = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 100; ++i) {
+  const start = Date.now();
+  while (Date.now() - start < kUiMs) {
     try {
       const response = await fetch(`${origin}/index.html`);
       if (response.ok) return {origin, server, log: () => log};
     } catch {
     }
-    await new Promise((r) => setTimeout(r, 100));
+    await sleep(kPollMs);
   }
   server.kill();
   throw new Error(`the page server did not start on port ${port}: ${log}`);
@@ -105,7 +136,9 @@ async function serve(dir) {
 
 // ---- checks and the report -----------------------------------------------------------
 
+const kStarted = Date.now();
 const report = {
+  steps: [],
   checks: [],
   loads: [],
   sizes: {},
@@ -113,11 +146,30 @@ const report = {
   console: []
 };
 let failures = 0;
+let step = 'starting';  // the step under way, named when something fails
+let livePage = null;    // the page a failure's screenshot shows
+const failureShots = [];
+
+/// Names the step under way (printed, and named by a failure inside it).
+function begin(name) {
+  step = name;
+  const at = ((Date.now() - kStarted) / 1000).toFixed(1);
+  report.steps.push({name, atSeconds: Number(at)});
+  console.log(`--    ${name}  [${at} s]`);
+}
 
 function check(name, ok, detail) {
-  report.checks.push({name, ok: !!ok, detail});
+  report.checks.push({step, name, ok: !!ok, detail});
   console.log(`${ok ? 'ok  ' : 'FAIL'}  ${name}${detail !== undefined ? `  (${detail})` : ''}`);
-  if (!ok) failures += 1;
+  if (!ok) {
+    failures += 1;
+    if (livePage && !livePage.isClosed()) {
+      const file = path.join(artifacts, `failure-${failures}.png`);
+      console.log(`      in step "${step}"; the page then: ${file}`);
+      failureShots.push(bounded(livePage.screenshot({path: file}), kLookMs, 'screenshot')
+                            .catch((e) => console.log(`      (no screenshot: ${e.message})`)));
+    }
+  }
   return !!ok;
 }
 
@@ -125,7 +177,11 @@ function must(name, ok, detail) {
   if (!check(name, ok, detail)) throw new Error(`cannot go on after: ${name}`);
 }
 
-// ---- playing -------------------------------------------------------------------------
+function writeReport() {
+  fs.writeFileSync(path.join(artifacts, 'report.json'), JSON.stringify(report, null, 2));
+}
+
+// ---- looking at the page -------------------------------------------------------------
 
 const kViewport = {
   width: 360,
@@ -139,17 +195,23 @@ function launchOptions(executablePath) {
     '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'
   ];
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');  // root has no user namespace sandbox
-  return {executablePath, headless: true, args};
+  return {executablePath, headless: true, args, timeout: kLoadMs};
 }
+
+// A page of the game's address that is not the game: the store can be edited there while
+// no game runs.
+const kBlank = '/test-blank.html';
 
 async function newPhone(browser, origin) {
   const context = await browser.newContext(
       {viewport: kViewport, deviceScaleFactor: kScale, isMobile: true, hasTouch: true});
+  context.setDefaultTimeout(kUiMs);
+  context.setDefaultNavigationTimeout(kLoadMs);
   // Nothing leaves the machine: other addresses (the store page) get a stand-in page.
   await context.route(
-      (url) => !url.href.startsWith(origin),
+      (url) => !url.href.startsWith(origin) || url.pathname === kBlank,
       (route) => route.fulfill(
-          {status: 200, contentType: 'text/html', body: '<title>Store page stand-in</title>'}));
+          {status: 200, contentType: 'text/html', body: '<title>Stand-in page</title>'}));
   return context;
 }
 
@@ -159,37 +221,98 @@ function watch(page, label) {
     report.console.push(`${label} pageerror: ${e.message}`);
     check(`${label}: no script error in the page`, false, e.message);
   });
+  page.on('crash', () => check(`${label}: the page does not crash`, false));
 }
 
-const state = (page) => page.evaluate(() => window.stackrunnerPage && stackrunnerPage.state());
+// Runs in the page: what it reports now.
+function pageReport() {
+  if (!window.stackrunnerPage) return null;
+  return {state: stackrunnerPage.state(), errors: stackrunnerPage.errors, hidden: document.hidden};
+}
 
-async function waitFor(page, what, test, timeoutMs = 60000) {
-  const start = Date.now();
-  let last = null;
-  while (Date.now() - start < timeoutMs) {
-    last = await state(page);
-    if (last && test(last)) return last;
-    await page.waitForTimeout(100);
+/// What the page reports now: {state (ScreenReport, null before the game is up), errors
+/// (the page's own), hidden}; null while a page loads or when it does not answer in time.
+async function look(page) {
+  try {
+    return await bounded(page.evaluate(pageReport), kLookMs, 'the page');
+  } catch {
+    return null;  // a navigation under way, or a page too busy to answer: look again
   }
-  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
 }
 
-/// The first state that passes `test` within `timeoutMs`, else the last one seen (which
-/// the caller's check then reports).
-async function eventually(page, test, timeoutMs = 20000) {
-  const start = Date.now();
-  let last = await state(page);
-  while (!test(last) && Date.now() - start < timeoutMs) {
-    await page.waitForTimeout(100);
-    last = await state(page);
+const state = async (page) => (await look(page))?.state ?? null;
+
+// A short account of a ScreenReport for failure messages.
+function describe(seen, frameStoodMs) {
+  if (!seen) return 'the page reported nothing (not loaded, or not answering)';
+  if (!seen.state) {
+    return seen.errors.length ? `the page failed: ${seen.errors.join('; ')}` :
+                                'the game is not up yet';
   }
-  return last;
+  const s = seen.state;
+  const controls = s.buttons.concat(s.sliders).map((c) => c.name + (c.moving ? ' (moving)' : ''));
+  const parts = [
+    `scene ${s.scene}, frame ${s.frame}` +
+        (frameStoodMs > 2000 ? ` (no new frame for ${Math.round(frameStoodMs / 1000)} s)` : ''),
+    seen.hidden ? 'the page is hidden' : null, `texts ${JSON.stringify(s.texts)}`,
+    `controls ${controls.join(', ')}`, `fingers ${s.pointers}`,
+    s.runner ? `runner at ${s.runner.x.toFixed(2)}, ${s.runner.z.toFixed(2)}` : 'no runner',
+    s.sponsor.visible ? `sponsor video, ${s.sponsor.seconds} s left` : null
+  ];
+  return parts.filter((x) => x).join('; ');
 }
 
-/// Frames drawn from now until `count` more frames have passed.
-async function frames(page, count) {
-  const start = (await state(page)).frame;
-  return waitFor(page, `${count} frames`, (s) => s.frame >= start + count, 60000);
+/// Looks at the page until its state passes `test`; returns that state. When `timeoutMs`
+/// runs out (or the page reports an error) it throws, naming `what` and the last state.
+async function waitFor(page, what, test, timeoutMs = kUiMs) {
+  const start = Date.now();
+  let seen = null, frame = -1, frameAt = Date.now();
+  for (;;) {
+    seen = await look(page);
+    const s = seen?.state;
+    if (s && test(s)) return s;
+    if (s && s.frame !== frame) frame = s.frame, frameAt = Date.now();
+    if (seen?.errors.length) throw new Error(`${what}: the page failed: ${seen.errors.join('; ')}`);
+    if (Date.now() - start > timeoutMs) {
+      report.lastState = seen;
+      throw new Error(
+          `${what}: not seen within ${timeoutMs / 1000} s; last: ` +
+          describe(seen, Date.now() - frameAt));
+    }
+    await sleep(kPollMs);
+  }
+}
+
+/// Like waitFor, but gives back the last state seen when the time runs out, for a check
+/// that then says what went wrong.
+async function eventually(page, test, timeoutMs = kUiMs) {
+  try {
+    return await waitFor(page, 'eventually', test, timeoutMs);
+  } catch {
+    return (await state(page)) || {};
+  }
+}
+
+/// The state once the game has drawn a frame after `s` (input sent before now is taken).
+async function nextFrame(page, s) {
+  const from = s ? s.frame : (await waitFor(page, 'the game running', () => true)).frame;
+  return waitFor(page, 'the next frame', (x) => x.frame > from);
+}
+
+/// The controls whose path has `pathPart`.
+const controlsOf = (s, pathPart) =>
+    s.buttons.concat(s.sliders).filter((c) => c.path.includes(pathPart));
+
+/// Waits until the controls under `pathPart` are on screen (at least `least`), no tween
+/// carries them (a panel's entrance is over) and a frame has been drawn since, so a
+/// screenshot or a tap finds them where they rest.
+async function settled(page, what, pathPart, least = 1) {
+  const still = (x) => {
+    const list = controlsOf(x, pathPart);
+    return list.length >= least && list.every((c) => !c.moving);
+  };
+  const s = await waitFor(page, what, still);
+  return waitFor(page, `${what} (drawn)`, (x) => x.frame > s.frame && still(x));
 }
 
 /// Closes every other tab of the phone and brings the game's to the front: a hidden page
@@ -198,15 +321,16 @@ async function frontOnly(page) {
   for (const other of page.context().pages())
     if (other !== page) await other.close().catch(() => {});
   await page.bringToFront();
-  await page.waitForFunction(() => document.visibilityState === 'visible', null, {timeout: 10000})
+  await page.waitForFunction(() => document.visibilityState === 'visible', null, {polling: kPollMs})
       .catch(() => {});
 }
 
-/// Reloads the game's tab and waits for the home screen.
-async function reloadToHome(page, what) {
-  await frontOnly(page);
-  await page.reload({timeout: 60000});
-  return waitFor(page, what, (x) => x.texts.includes('DRAG TO START'), 90000);
+const atHome = (x) => x.scene === 'GamePlay' && x.texts.includes('DRAG TO START');
+
+/// Waits for the home screen, its buttons at rest and drawn.
+async function home(page, what) {
+  await waitFor(page, what, atHome, kLoadMs);
+  return settled(page, `${what}: its buttons`, 'UIBeforePlay', 3);
 }
 
 function control(s, list, pathPart, name) {
@@ -246,18 +370,21 @@ class Fingers {
     // touchEnd lists the points still down: the lifted one is the one missing.
     await this.send('touchEnd');
   }
-  /// Moves finger `id` to (x, y) in `steps` moves, a frame or more apart.
+  /// Moves finger `id` to (x, y) in `steps` moves, each in a frame of its own.
   async slide(page, id, x, y, steps) {
     const from = this.down.get(id);
+    let s = await state(page);
     for (let i = 1; i <= steps; ++i) {
       await this.move(id, from.x + (x - from.x) * i / steps, from.y + (y - from.y) * i / steps);
-      await frames(page, 1);
+      s = await nextFrame(page, s);
     }
+    return s;
   }
 }
 
 async function shoot(page, name) {
-  const png = await page.locator('canvas').screenshot({path: path.join(artifacts, `${name}.png`)});
+  const png = await page.locator('canvas').screenshot(
+      {path: path.join(artifacts, `${name}.png`), timeout: kUiMs});
   return decodePng(png);
 }
 
@@ -290,13 +417,17 @@ const savedValue = (store, key) => {
   const v = store && store.values[key];
   return v ? (v.int ?? v.float ?? v.text) : undefined;
 };
+// The number of cubes on the home screen's cube upgrade (the text before its "UPGRADE").
+const cubes = (s) => Number(s.texts[s.texts.indexOf('UPGRADE') - 1]);
 
 // ---- the steps -----------------------------------------------------------------------
 
 async function measureLoads(browser, origin) {
   for (let i = 0; i < 3; ++i) {
+    begin(`1. load ${i + 1} of 3: a cold load to the home screen`);
     const context = await newPhone(browser, origin);
     const page = await context.newPage();
+    livePage = page;
     watch(page, `load ${i + 1}`);
     await page.goto(`${origin}/index.html`, {waitUntil: 'domcontentloaded'});
     const before = await page.evaluate(() => ({
@@ -304,14 +435,18 @@ async function measureLoads(browser, origin) {
                                          text: document.getElementById('loading').textContent,
                                          drawn: window.stackrunnerPage.firstFrameMs !== null,
                                        }));
-    await page.waitForFunction(
-        () => stackrunnerPage.firstFrameMs !== null || stackrunnerPage.errors.length > 0, null,
-        {timeout: 60000});
+    await page
+        .waitForFunction(
+            () => stackrunnerPage.firstFrameMs !== null || stackrunnerPage.errors.length > 0, null,
+            {timeout: kLoadMs, polling: kPollMs})
+        .catch(() => {
+          throw new Error(`the game's first frame: not drawn within ${kLoadMs / 1000} s`);
+        });
     const errors = await page.evaluate(() => stackrunnerPage.errors);
     must(
         `load ${i + 1}: the game starts without an error on the page`, errors.length === 0,
         errors.join('; '));
-    await waitFor(page, 'the home screen', (s) => s.texts.includes('DRAG TO START'), 60000);
+    await waitFor(page, 'the home screen', atHome, kLoadMs);
     const timing = await page.evaluate(() => ({
                                          runtimeMs: stackrunnerPage.runtimeMs,
                                          readyMs: stackrunnerPage.readyMs,
@@ -331,6 +466,7 @@ async function measureLoads(browser, origin) {
       firstFrameMs: Math.round(timing.firstFrameMs),
       homeScreenByMs: Math.round(timing.homeMs)
     });
+    livePage = null;
     await context.close();
   }
   const median = (k) => report.loads.map((l) => l[k]).sort((a, b) => a - b)[1];
@@ -344,48 +480,44 @@ async function measureLoads(browser, origin) {
 async function play(browser, origin) {
   const context = await newPhone(browser, origin);
   const page = await context.newPage();
+  livePage = page;
   watch(page, 'play');
   const fingers = new Fingers(await context.newCDPSession(page));
-  await page.goto(`${origin}/index.html`);
 
-  // 2. home
-  let s = await waitFor(
-      page, 'the home screen', (x) => x.scene === 'GamePlay' && x.texts.includes('DRAG TO START'),
-      60000);
-  await frames(page, 5);
-  s = await state(page);
+  begin('2. home: the home screen and its screenshot');
+  await page.goto(`${origin}/index.html`);
+  let s = await home(page, 'the home screen');
   report.states.home = s;
-  // Frames a second the browser draws here (software WebGL: far below a phone's GPU).
+  // Frames a second the browser draws here (software WebGL: far below a phone's GPU);
+  // reported only.
   const counted = Date.now();
-  await page.waitForTimeout(3000);
+  const later = await waitFor(page, '30 more frames', (x) => x.frame >= s.frame + 30);
   report.homeFramesPerSecond =
-      Math.round(((await state(page)).frame - s.frame) / ((Date.now() - counted) / 1000) * 10) / 10;
+      Math.round((later.frame - s.frame) / ((Date.now() - counted) / 1000) * 10) / 10;
   check('no sound before the first touch', s.sound === false);
   check('the saves are open in localStorage', s.prefsOpen === true);
-  const home = await shoot(page, '1-home');
+  const homeShot = await shoot(page, '1-home');
   const skin = control(s, 'buttons', 'UIBeforePlay', 'BtnChooseCube');
   const upCube = control(s, 'buttons', 'UIBeforePlay', 'BtnIncreaseCube');
   const upBall = control(s, 'buttons', 'UIBeforePlay', 'BtnIncreaseBall');
   must('the home screen has its skin and upgrade buttons', skin && upCube && upBall);
   check(
       'home screenshot: the skin button is drawn purple where the game says it is',
-      share(home, area(skin), purple) > 0.4, share(home, area(skin), purple).toFixed(2));
+      share(homeShot, area(skin), purple) > 0.4, share(homeShot, area(skin), purple).toFixed(2));
   check(
-      'home screenshot: the cube upgrade button is orange', share(home, area(upCube), orange) > 0.3,
-      share(home, area(upCube), orange).toFixed(2));
+      'home screenshot: the cube upgrade button is orange',
+      share(homeShot, area(upCube), orange) > 0.3,
+      share(homeShot, area(upCube), orange).toFixed(2));
   check(
-      'home screenshot: the ball upgrade button is blue', share(home, area(upBall), blue) > 0.3,
-      share(home, area(upBall), blue).toFixed(2));
+      'home screenshot: the ball upgrade button is blue', share(homeShot, area(upBall), blue) > 0.3,
+      share(homeShot, area(upBall), blue).toFixed(2));
   check(
       'home screenshot: a world is drawn behind the interface (many colours)',
-      colourCount(home) > 150, colourCount(home));
+      colourCount(homeShot) > 150, colourCount(homeShot));
 
-  // 3. shop
+  begin('3. shop: a tap on the skin button opens the skin shop');
   await tap(page, s, 'UIBeforePlay', 'BtnChooseCube');
-  s = await waitFor(
-      page, 'the skin shop', (x) => x.buttons.some((b) => b.path.includes('PanelSkin')));
-  await frames(page, 15);  // its entrance tween
-  s = await state(page);
+  s = await settled(page, 'the skin shop open and at rest', 'PanelSkin');
   report.states.shop = s;
   check(
       'a tap on the skin button opens the skin shop',
@@ -397,30 +529,28 @@ async function play(browser, origin) {
   const card = screenArea(0.15, 0.35, 0.7, 0.15);
   check(
       'shop screenshot: the shop card covers the middle of the screen',
-      share(shop, card, white) > 0.5 && share(home, card, white) < 0.3,
-      `white ${share(shop, card, white).toFixed(2)} (home ${share(home, card, white).toFixed(2)})`);
+      share(shop, card, white) > 0.5 && share(homeShot, card, white) < 0.3,
+      `white ${share(shop, card, white).toFixed(2)} (home ${
+          share(homeShot, card, white).toFixed(2)})`);
   check(
       'shop screenshot: the screen around the card is dimmed',
       brightness(shop, screenArea(0, 0.95, 1, 0.05)) <
-          brightness(home, screenArea(0, 0.95, 1, 0.05)) - 30);
+          brightness(homeShot, screenArea(0, 0.95, 1, 0.05)) - 30);
   await tap(page, s, 'PanelSkin', 'BtnClose');
-  await waitFor(
-      page, 'the shop to close', (x) => !x.buttons.some((b) => b.path.includes('PanelSkin')));
+  s = await waitFor(page, 'the shop to close', (x) => controlsOf(x, 'PanelSkin').length === 0);
 
-  // 4. settings and the store page
-  s = await state(page);
+  begin('4. settings: the music slider, then five stars open the store page');
+  s = await settled(page, 'the home screen after the shop', 'UIBeforePlay', 3);
   await tap(page, s, 'UIBeforePlay', 'BtnSetting');
-  s = await waitFor(page, 'the settings', (x) => x.sliders.length >= 2);
-  await frames(page, 15);
-  s = await state(page);
+  s = await settled(page, 'the settings open and at rest', 'PanelSetting', 3);
   const music = control(s, 'sliders', 'MusicRow');
   must('the settings show a music slider', music);
   const y = music.y + music.height / 2;
   await fingers.press(1, music.x + music.width * 0.9, y);
-  await frames(page, 1);
+  await nextFrame(page);
   await fingers.slide(page, 1, music.x + music.width * 0.3, y, 6);
   await fingers.lift(1);
-  s = await frames(page, 3);
+  s = await waitFor(page, 'the slider to be let go', (x) => x.pointers === 0);
   const musicValue = control(s, 'sliders', 'MusicRow').value;
   check(
       'dragging the music slider sets it to about 30 %', Math.abs(musicValue - 0.3) < 0.08,
@@ -431,55 +561,55 @@ async function play(browser, origin) {
       Math.abs(afterSlider - musicValue) < 1e-6, afterSlider);
 
   await tap(page, s, 'PanelSetting', 'BtnRate');
-  s = await waitFor(page, 'the rate panel', (x) => x.buttons.some((b) => b.name === 'Star4'));
-  await frames(page, 10);
-  s = await state(page);
+  s = await settled(page, 'the rate panel open and at rest', 'PanelRate', 5);
   await tap(page, s, 'PanelRate', 'Star4');
   s = await waitFor(
       page, 'the confirm button',
       (x) => x.buttons.some((b) => b.path.includes('PanelRate') && /Confirm/i.test(b.name)));
-  await frames(page, 5);
-  s = await state(page);
-  const popup = context.waitForEvent('page', {timeout: 30000}).catch(() => null);
+  s = await settled(page, 'the rate panel at rest with its confirm button', 'PanelRate', 6);
+  const popup = context.waitForEvent('page', {timeout: kUiMs}).catch(() => null);
   await tap(page, s, 'PanelRate', s.buttons.find((b) => /Confirm/i.test(b.name)).name);
   const store = await popup;
   // A new tab starts at about:blank and then goes to the address.
-  if (store) await store.waitForURL(/^https:/, {timeout: 20000}).catch(() => {});
+  if (store) await store.waitForURL(/^https:/, {timeout: kUiMs}).catch(() => {});
   const storeUrl = store ? store.url() : '';
   check(
       'five stars open the store page in a new tab',
       storeUrl === 'https://play.google.com/store/apps/details?id=com.studio.stackrunner',
       storeUrl || 'no tab');
   await frontOnly(page);  // the store's tab hid the game
-  s = await frames(page, 3);
   for (const panel of ['PanelRate', 'PanelSetting']) {
-    s = await state(page);
+    s = await nextFrame(page);
+    if (controlsOf(s, `/${panel}/`).length === 0) continue;
+    s = await settled(page, `${panel} at rest`, `/${panel}/`);
     const close = s.buttons.find((b) => b.path.includes(panel) && /Close|Exit/.test(b.name));
     if (close) {
       await page.touchscreen.tap(centre(close).x, centre(close).y);
-      await waitFor(
-          page, `${panel} to close`, (x) => !x.buttons.some((b) => b.path.includes(`/${panel}/`)));
+      await waitFor(page, `${panel} to close`, (x) => controlsOf(x, `/${panel}/`).length === 0);
     }
   }
 
-  // 5. coins from an earlier session
+  begin('5. coins: a balance an earlier session saved shows when the game opens again');
   const kSeededGold = 1234;
+  // Leaving the page writes the saves; the store is then edited with no game running, so
+  // nothing of the game's can overwrite it.
+  await page.goto(`${origin}${kBlank}`);
   await page.evaluate(([k, gold]) => {
     const store = JSON.parse(localStorage.getItem(k));
     store.values.Gold = {int: gold};
     localStorage.setItem(k, JSON.stringify(store));
   }, [storeKey, kSeededGold]);
-  s = await reloadToHome(page, 'the home screen after a reload');
+  await page.goto(`${origin}/index.html`);
+  s = await home(page, 'the home screen after the game was opened again');
   check(
       'the saved coin balance shows on the home screen', s.texts.includes(String(kSeededGold)),
       s.texts.join('|'));
 
-  // 6. the sponsor video
-  const cubesBefore = Number(s.texts[s.texts.indexOf('UPGRADE') - 1]);
+  begin('6. sponsor video: an upgrade button plays it and grants the upgrade');
+  const cubesBefore = cubes(s);
   await tap(page, s, 'UIBeforePlay', 'BtnIncreaseCube');
   s = await waitFor(page, 'the sponsor overlay', (x) => x.sponsor.visible);
-  await frames(page, 5);
-  s = await state(page);
+  s = await nextFrame(page, s);
   report.states.sponsor = s;
   const sponsor = await shoot(page, '3-sponsor-video');
   check(
@@ -488,35 +618,37 @@ async function play(browser, origin) {
   check(
       'sponsor screenshot: the overlay dims the game and shows its card',
       brightness(sponsor, screenArea(0, 0.02, 1, 0.05)) <
-              brightness(home, screenArea(0, 0.02, 1, 0.05)) - 30 &&
+              brightness(homeShot, screenArea(0, 0.02, 1, 0.05)) - 30 &&
           share(sponsor, screenArea(0.2, 0.3, 0.6, 0.05), white) > 0.5);
-  s = await waitFor(page, 'the sponsor video to end', (x) => !x.sponsor.visible, 20000);
-  s = await frames(page, 5);
-  const cubesAfter = Number(s.texts[s.texts.indexOf('UPGRADE') - 1]);
+  s = await waitFor(page, 'the sponsor video to end', (x) => !x.sponsor.visible);
+  s = await eventually(page, (x) => atHome(x) && cubes(x) === cubesBefore + 1);
   check(
-      'watching the video to the end grants the upgrade', cubesAfter === cubesBefore + 1,
-      `${cubesBefore} -> ${cubesAfter}`);
+      'watching the video to the end grants the upgrade', cubes(s) === cubesBefore + 1,
+      `${cubesBefore} -> ${cubes(s)}`);
 
-  // 7. the run
-  s = await state(page);
+  begin('7. run: a drag starts the run and steers; a second finger does not');
+  s = await settled(page, 'the home screen after the video', 'UIBeforePlay', 3);
   const start = s.runner;
   must('the runner is on the track', start);
   const cx = kViewport.width / 2, cy = kViewport.height * 0.6;
   await fingers.press(1, cx, cy);
-  await frames(page, 1);
+  await nextFrame(page);
   await fingers.slide(page, 1, cx + 45, cy, 5);
   s = await eventually(page, (x) => !x.texts.includes('DRAG TO START'));
-  check('a drag starts the run (the home layout goes)', !s.texts.includes('DRAG TO START'));
+  check(
+      'a drag starts the run (the home layout goes)',
+      s.texts !== undefined && !s.texts.includes('DRAG TO START'));
   const moving = s.runner;
+  must('the runner is there once the run starts', moving);
   s = await eventually(
       page, (x) => x.runner && x.runner.z > moving.z + 1 && x.runner.x > start.x + 0.1);
   check(
-      'the runner moves forward', s.runner.z > moving.z + 1,
-      `z ${moving.z.toFixed(2)} -> ${s.runner.z.toFixed(2)}`);
+      'the runner moves forward', s.runner?.z > moving.z + 1,
+      `z ${moving.z.toFixed(2)} -> ${s.runner?.z.toFixed(2)}`);
   check(
-      'the runner follows the finger to the right', s.runner.x > start.x + 0.1,
-      `x ${start.x.toFixed(2)} -> ${s.runner.x.toFixed(2)}`);
-  s = await frames(page, 5);
+      'the runner follows the finger to the right', s.runner?.x > start.x + 0.1,
+      `x ${start.x.toFixed(2)} -> ${s.runner?.x.toFixed(2)}`);
+  s = await nextFrame(page, s);
   report.states.run = s;
   const run = await shoot(page, '4-run');
   check(
@@ -524,37 +656,41 @@ async function play(browser, origin) {
       share(run, area(skin), purple).toFixed(2));
   check(
       'run screenshot: the view has moved on from the home screen',
-      difference(run, home, screenArea(0, 0.15, 1, 0.6)) > 8,
-      difference(run, home, screenArea(0, 0.15, 1, 0.6)).toFixed(1));
+      difference(run, homeShot, screenArea(0, 0.15, 1, 0.6)) > 8,
+      difference(run, homeShot, screenArea(0, 0.15, 1, 0.6)).toFixed(1));
 
-  // A second finger that slides left while the first holds still does not steer.
-  const held = (await state(page)).runner.x;
+  // A second finger that slides left while the first holds still does not steer, however
+  // long the runner then goes on.
+  const held = (await state(page)).runner;
   await fingers.press(2, kViewport.width * 0.3, kViewport.height * 0.4);
-  await frames(page, 1);
+  await nextFrame(page);
   await fingers.slide(page, 2, kViewport.width * 0.02, kViewport.height * 0.4, 6);
-  s = await frames(page, 4);
+  s = await eventually(page, (x) => x.runner && x.runner.z > held.z + 1);
   check('the page follows both fingers', s.pointers === 2, s.pointers);
   check(
-      'a second finger does not steer the runner', s.runner.x >= held - 0.05,
-      `x ${held.toFixed(2)} -> ${s.runner.x.toFixed(2)} while finger 2 slid left`);
+      'a second finger does not steer the runner', s.runner?.x >= held.x - 0.05,
+      `x ${held.x.toFixed(2)} -> ${s.runner?.x.toFixed(2)} while finger 2 slid left, ` +
+          `z ${held.z.toFixed(2)} -> ${s.runner?.z.toFixed(2)}`);
   await fingers.lift(2);
-  s = await frames(page, 2);
+  s = await eventually(page, (x) => x.pointers === 1);
   check('lifting the second finger leaves the first one held', s.pointers === 1, s.pointers);
   await fingers.lift(1);
-  s = await frames(page, 10);
+  s = await eventually(page, (x) => x.pointers === 0);
   check('lifting the last finger leaves none held', s.pointers === 0, s.pointers);
 
-  // 8. a reload keeps the coins and the setting
+  begin('8. reload: the coin balance and the music setting are kept');
+  await frontOnly(page);
+  await page.reload();
+  s = await home(page, 'the home screen after the reload');
+  // The balance the page wrote when it was left (the run may have added coins after the
+  // last save the test could read).
   const gold = savedValue(await saved(page), 'Gold');
   check('the coin balance is saved', gold >= kSeededGold, gold);
-  s = await reloadToHome(page, 'the home screen after the second reload');
   check(
-      'after a reload the coin balance is the same', s.texts.includes(String(gold)),
+      'after a reload the coin balance is the one saved', s.texts.includes(String(gold)),
       `${gold} in ${s.texts.join('|')}`);
   await tap(page, s, 'UIBeforePlay', 'BtnSetting');
-  s = await waitFor(page, 'the settings after the reload', (x) => x.sliders.length >= 2);
-  await frames(page, 15);
-  s = await state(page);
+  s = await settled(page, 'the settings after the reload, at rest', 'PanelSetting', 3);
   report.states.settingsAfterReload = s;
   const kept = control(s, 'sliders', 'MusicRow').value;
   check(
@@ -582,6 +718,8 @@ async function play(browser, origin) {
   check(
       'no save problem was logged',
       !report.console.some((l) => l.startsWith('play') && /prefs:/.test(l)));
+  await Promise.all(failureShots);
+  livePage = null;
   await context.close();
 }
 
@@ -607,21 +745,39 @@ function measureSizes() {
 async function main() {
   fs.mkdirSync(artifacts, {recursive: true});
   for (const f of fs.readdirSync(artifacts)) fs.rmSync(path.join(artifacts, f), {force: true});
+  begin('0. the web build');
   must('the web build is there', fs.existsSync(path.join(site, 'stackrunner.wasm')), site);
   measureSizes();
   const {origin, server, log} = await serve(site);
-  const browser = await chromium.launch(launchOptions(findChromium()));
-  report.browser = browser.version();
+  let browser = null;
+  // The whole test has a bound too: a browser that stops answering must not hold CI.
+  const watchdog = setTimeout(() => {
+    check(`the test ends within ${kWholeMs / 60000} minutes`, false, `stuck in: ${step}`);
+    writeReport();
+    server.kill();
+    bounded(browser ? browser.close() : Promise.resolve(), 10000, 'closing Chromium')
+        .catch(() => {})
+        .finally(() => process.exit(1));
+  }, kWholeMs);
   try {
+    browser = await chromium.launch(launchOptions(findChromium()));
+    report.browser = browser.version();
     await measureLoads(browser, origin);
     await play(browser, origin);
   } catch (e) {
-    check('the test ran to its end', false, e.message);
+    check(`step "${step}" goes to its end`, false, e.message);
+    if (livePage && !livePage.isClosed()) {
+      const seen = await look(livePage);
+      report.lastState = report.lastState ?? seen;
+      console.log(`      the page then: ${describe(seen, 0)}`);
+    }
+    await Promise.all(failureShots);
   } finally {
-    await browser.close();
+    clearTimeout(watchdog);
+    if (browser) await bounded(browser.close(), 30000, 'closing Chromium').catch(() => {});
     server.kill();
     report.serverLog = log().split('\n').filter((l) => / (4|5)\d\d /.test(l));
-    fs.writeFileSync(path.join(artifacts, 'report.json'), JSON.stringify(report, null, 2));
+    writeReport();
   }
   const size = (f) => `${report.sizes[f].bytes} B (${report.sizes[f].gzip} gzip)`;
   console.log(
@@ -631,7 +787,7 @@ async function main() {
       `${report.homeFramesPerSecond} frames/s on the home screen; wasm ` +
       `${size('stackrunner.wasm')}, data ${size('stackrunner.data')}`);
   console.log(
-      `${report.checks.length - failures} of ${report.checks.length} checks passed; ` +
+      `${failures === 0 ? 'every check passed' : `${failures} check(s) FAILED`}; ` +
       `artifacts in ${artifacts}`);
   process.exitCode = failures === 0 ? 0 : 1;
 }
