@@ -269,7 +269,8 @@ void main() {
 // Kinds (vShape.x): 0 solid rectangle; 1 atlas icon; 2 rounded box (y: corner radius, z:
 // half width, w: half height, pixels); 3 ellipse (z, w: half size); 4 glyph from the
 // distance field; 5 glyph effect, outline or shadow (y..z: the field values where it fades
-// in); 6 raised button (as 2, with a darker lip along the bottom).
+// in); 6 raised button (as 2, with a darker lip along the bottom); 7 fade (opaque at the
+// top, clear at the bottom; w: half height); 8 frame (as 2, with a thick green border).
 // Fill mode (vLocal.w): 0 none; 1 + origin + 4 * clockwise for a radial fill of vLocal.z.
 const char* const kUiFragment = R"(#version 300 es
 precision highp float;
@@ -306,12 +307,21 @@ void main() {
   if (kind < 0.5) {
   } else if (kind < 1.5) {
     color *= texture(uSprites, vUv);
+  } else if (kind > 6.5 && kind < 7.5) {
+    color.a *= clamp(0.5 + 0.5 * vLocal.y / max(vShape.w, 1e-3), 0.0, 1.0);
   } else if (kind < 2.5 || kind > 5.5) {
     vec2 hs = vec2(vShape.z, vShape.w);
     float r = min(vShape.y, min(hs.x, hs.y));
     float d = RoundBox(vLocal.xy, hs, r);
     color.a *= clamp(0.5 - d, 0.0, 1.0);
-    if (kind > 5.5) {
+    if (kind > 7.5) {
+      // A chosen item: a green border, whatever the tint, round the tinted inside,
+      // which takes a hint of the green.
+      float border = clamp(min(hs.x, hs.y) * 0.075, 3.0, 14.0);
+      float edge = clamp(d + border + 0.5, 0.0, 1.0);
+      vec3 green = vec3(0.26, 0.77, 0.39);
+      color.rgb = mix(mix(color.rgb, green, 0.12), green, edge);
+    } else if (kind > 5.5) {
       // A raised key: the bottom band is the key's side, darker; the face brightens a
       // little towards its top.
       float lip = clamp(hs.y * 0.16, 3.0, 14.0);

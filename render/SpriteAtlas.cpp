@@ -30,6 +30,8 @@ constexpr ShapeSprite kShapeSprites[] = {
     {"Circle", SpriteShape::Ellipse, 0.f},
     {"Button", SpriteShape::Button, 40.f},
     {"ButtonPill", SpriteShape::Button, -1.f},
+    {"Fade", SpriteShape::Fade, 0.f},
+    {"Selected", SpriteShape::Frame, 36.f},
 };
 
 // The painted icons and the atlas, made once per process: the painting is the slow part and
@@ -44,22 +46,32 @@ const PaintedAtlas& Painted() {
   static const PaintedAtlas atlas = [] {
     PaintedAtlas a;
     const auto& sprites = PaintedSprites();
-    const int cell = SpriteAtlas::kIconSize + 2 * kCellPadding;
-    const int kCellsPerRow = kAtlasWidth / cell;
-    const int rows = (static_cast<int>(sprites.size()) + kCellsPerRow - 1) / kCellsPerRow;
+    // Shelves: icons left to right, a new row when the next one does not fit.
+    std::vector<glm::ivec2> origins;
+    glm::ivec2 at(0);
+    int rowHeight = 0;
+    for (const PaintedSprite& sprite : sprites) {
+      const int cell = sprite.size + 2 * kCellPadding;
+      if (at.x + cell > kAtlasWidth) {
+        at = glm::ivec2(0, at.y + rowHeight);
+        rowHeight = 0;
+      }
+      origins.push_back(at + glm::ivec2(kCellPadding));
+      at.x += cell;
+      rowHeight = std::max(rowHeight, cell);
+    }
     a.size = glm::ivec2(kAtlasWidth, 64);
-    while (a.size.y < rows * cell) a.size.y *= 2;
+    while (a.size.y < at.y + rowHeight) a.size.y *= 2;
     a.rgba.assign(static_cast<size_t>(a.size.x) * a.size.y * 4, 0);
+    const glm::vec2 inv = 1.f / glm::vec2(a.size);
     for (size_t i = 0; i < sprites.size(); ++i) {
-      SpritePainter painter(SpriteAtlas::kIconSize);
+      SpritePainter painter(sprites[i].size);
       sprites[i].paint(painter);
       const SpriteBitmap bitmap = painter.Finish();
-      const int x0 = static_cast<int>(i % kCellsPerRow) * cell + kCellPadding;
-      const int y0 = static_cast<int>(i / kCellsPerRow) * cell + kCellPadding;
+      const int x0 = origins[i].x, y0 = origins[i].y;
       for (int y = 0; y < bitmap.size; ++y)
         std::copy_n(bitmap.rgba.data() + static_cast<size_t>(y) * bitmap.size * 4, bitmap.size * 4,
                     a.rgba.data() + (static_cast<size_t>(y0 + y) * a.size.x + x0) * 4);
-      const glm::vec2 inv = 1.f / glm::vec2(a.size);
       a.cells.emplace_back(x0 * inv.x, y0 * inv.y, (x0 + bitmap.size) * inv.x,
                            (y0 + bitmap.size) * inv.y);
     }
@@ -103,6 +115,8 @@ void SpriteAtlas::Build(bool upload) {
     e.shape = SpriteShape::Bitmap;
     e.uvMin = glm::vec2(painted.cells[i].x, painted.cells[i].y);
     e.uvMax = glm::vec2(painted.cells[i].z, painted.cells[i].w);
+    // Native size 128 for every icon, however finely it is painted: layouts (and
+    // SetNativeSize) count in icons, the large pictures are only sharper.
     e.size = glm::vec2(kIconSize);
     entries_.push_back(e);
   }

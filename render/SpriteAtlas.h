@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "render/GlHeaders.h"
+#include "render/SpritePainter.h"
 
 namespace render {
 
@@ -27,6 +28,8 @@ enum class SpriteShape {
   RoundedBox,  ///< a box with round corners of `radius`
   Ellipse,     ///< the ellipse inside the rectangle
   Button,      ///< a rounded box with a darker lip along its bottom (a raised key)
+  Fade,        ///< the rectangle, opaque at its top and clear at its bottom
+  Frame,       ///< a rounded box with a thick green border (a chosen item)
 };
 
 struct SpriteEntry {
@@ -39,8 +42,8 @@ struct SpriteEntry {
 
 class SpriteAtlas {
  public:
-  /// Pixels per side of a painted icon.
-  static constexpr int kIconSize = 128;
+  /// Pixels per side of a painted icon (large pictures are twice that).
+  static constexpr int kIconSize = kPaintedIconSize;
 
   SpriteAtlas() = default;
   ~SpriteAtlas();

@@ -416,6 +416,267 @@ void PaintGift(SpritePainter& s) {
       kWhite);
 }
 
+void PaintStarEmpty(SpritePainter& s) {
+  // The unlit star: a faint inside and a clear rim, so a row of them reads as five places.
+  s.Fill(
+      [](vec2 p) {
+        return Star(p, {0, -0.06f}, 0.95f, 0.42f) - 0.04f;
+      },
+      Rgb(0.78f, 0.78f, 0.78f, 0.3f));
+  s.Fill(
+      [](vec2 p) {
+        return std::abs(Star(p, {0, -0.06f}, 0.95f, 0.42f) + 0.03f) - 0.065f;
+      },
+      kWhite);
+}
+
+void PaintKnob(SpritePainter& s) {
+  // A slider's handle: a white disc with a grey rim and a soft shadow under it, so it reads
+  // on a white card.
+  s.Fill(
+      [](vec2 p) {
+        return Circle(p, {0, -0.1f}, 0.9f);
+      },
+      SpritePainter::Paint([](vec2 p) {
+        const float t = std::clamp(1.f - glm::length(p - vec2(0, -0.1f)) / 0.9f, 0.f, 1.f);
+        return Rgb(0.05f, 0.08f, 0.15f, t * 0.45f);
+      }));
+  s.FillOutlined(
+      [](vec2 p) {
+        return Circle(p, {0, 0.02f}, 0.72f);
+      },
+      kWhite, 0.06f, Rgb(0.76f, 0.79f, 0.84f));
+}
+
+// ---- skin pictures: the cube in the skin's colour wearing its decoration -----------------
+
+// Body colours of the eleven skins (content/materials.json, Skins/Body0..10).
+const glm::vec3 kSkinColours[] = {
+    {0.247f, 0.663f, 0.961f}, {0.910f, 0.271f, 0.235f}, {0.239f, 0.745f, 0.353f},
+    {0.557f, 0.357f, 0.851f}, {0.957f, 0.945f, 0.910f}, {0.651f, 0.886f, 0.180f},
+    {0.478f, 0.122f, 0.169f}, {1.000f, 0.494f, 0.714f}, {1.000f, 0.541f, 0.122f},
+    {0.090f, 0.702f, 0.639f}, {0.173f, 0.243f, 0.561f}};
+
+// The cube sits low in the picture; its top face's centre is about (0, 0.06), where the
+// decorations stand.
+constexpr vec2 kSkinCubeCentre{0.f, -0.25f};
+constexpr float kSkinCubeScale = 0.68f;
+
+SpritePainter::Shape OnSkinCube(std::vector<vec2> corners, float grow = 0.f) {
+  return [corners = std::move(corners), grow](vec2 p) {
+    return Polygon((p - kSkinCubeCentre) / kSkinCubeScale, corners) * kSkinCubeScale - grow;
+  };
+}
+
+void PaintSkinCube(SpritePainter& s, const glm::vec3& c) {
+  const glm::vec3 edge = c * 0.42f;
+  const glm::vec3 top = glm::mix(c, glm::vec3(1.f), 0.3f);
+  const glm::vec3 right = c * 0.74f;
+  s.Fill(OnSkinCube({{0.f, 0.92f},
+                     {0.8f, 0.48f},
+                     {0.8f, -0.46f},
+                     {0.f, -0.92f},
+                     {-0.8f, -0.46f},
+                     {-0.8f, 0.48f}},
+                    0.05f),
+         vec4(edge, 1.f));
+  s.Fill(OnSkinCube({{0.f, 0.86f}, {0.72f, 0.46f}, {0.f, 0.06f}, {-0.72f, 0.46f}}), vec4(top, 1.f));
+  s.Fill(OnSkinCube({{-0.74f, 0.38f}, {-0.04f, -0.02f}, {-0.04f, -0.86f}, {-0.74f, -0.44f}}),
+         vec4(c, 1.f));
+  s.Fill(OnSkinCube({{0.04f, -0.02f}, {0.74f, 0.38f}, {0.74f, -0.44f}, {0.04f, -0.86f}}),
+         vec4(right, 1.f));
+  // A glint on the top face.
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {-0.3f, 0.1f}, {-0.12f, 0.2f}, 0.035f);
+      },
+      Rgb(1, 1, 1, 0.45f));
+}
+
+// Distance to an ellipse of half axes `r` about `centre` (close enough for thin rings).
+float Ellipse(vec2 p, vec2 centre, vec2 r) {
+  const vec2 q = p - centre;
+  const float g = glm::length(q / r) - 1.f;
+  const float grad = glm::length(q / (r * r)) / std::max(glm::length(q / r), 1e-4f);
+  return g / std::max(grad, 1e-4f);
+}
+
+void PaintGlowAt(SpritePainter& s, vec2 centre, float radius, const vec4& colour) {
+  s.Fill([centre, radius](vec2 p) { return Circle(p, centre, radius); },
+         SpritePainter::Paint([centre, radius, colour](vec2 p) {
+           const float t = std::clamp(1.f - glm::length(p - centre) / radius, 0.f, 1.f);
+           return vec4(glm::vec3(colour), colour.a * t * t);
+         }));
+}
+
+const vec4 kDecorInk = Rgb(0.12f, 0.13f, 0.17f);
+
+void PaintCap(SpritePainter& s) {
+  const vec4 blue = Rgb(0.16f, 0.42f, 0.88f), deep = Rgb(0.08f, 0.22f, 0.52f);
+  s.FillOutlined(
+      [](vec2 p) {
+        return Capsule(p, {0.18f, 0.13f}, {0.6f, 0.09f}, 0.07f);
+      },
+      Rgb(0.1f, 0.3f, 0.7f), 0.035f, deep);
+  s.FillOutlined(
+      [](vec2 p) {
+        const float dome = std::max(Circle(p, {0, 0.12f}, 0.36f), -(p.y - 0.12f));
+        return Union(dome, RoundBox(p, {0, 0.14f}, {0.37f, 0.05f}, 0.03f));
+      },
+      blue, 0.035f, deep);
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {-0.2f, 0.3f}, {-0.08f, 0.4f}, 0.035f);
+      },
+      Rgb(1, 1, 1, 0.4f));
+  s.Fill([](vec2 p) { return Circle(p, {0, 0.5f}, 0.055f); }, deep);
+}
+
+void PaintTopHat(SpritePainter& s) {
+  const vec4 black = Rgb(0.13f, 0.13f, 0.16f);
+  s.FillOutlined(
+      [](vec2 p) {
+        return Union(RoundBox(p, {0, 0.5f}, {0.25f, 0.31f}, 0.04f),
+                     RoundBox(p, {0, 0.19f}, {0.44f, 0.055f}, 0.05f));
+      },
+      black, 0.03f, Rgb(0.05f, 0.05f, 0.06f));
+  s.Fill(
+      [](vec2 p) {
+        return RoundBox(p, {0, 0.31f}, {0.25f, 0.065f}, 0.f);
+      },
+      Rgb(0.86f, 0.16f, 0.16f));
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {-0.14f, 0.44f}, {-0.14f, 0.7f}, 0.035f);
+      },
+      Rgb(1, 1, 1, 0.25f));
+}
+
+void PaintSkinCrown(SpritePainter& s) {
+  const std::vector<vec2> crown = {{-0.44f, 0.1f}, {-0.5f, 0.62f}, {-0.27f, 0.4f},
+                                   {-0.14f, 0.7f}, {0.f, 0.44f},   {0.14f, 0.7f},
+                                   {0.27f, 0.4f},  {0.5f, 0.62f},  {0.44f, 0.1f}};
+  const vec4 gold = Rgb(1.f, 0.78f, 0.15f), deep = Rgb(0.62f, 0.4f, 0.04f);
+  s.FillOutlined([crown](vec2 p) { return Polygon(p, crown) - 0.02f; }, gold, 0.035f, deep);
+  for (const vec2 tip :
+       {vec2(-0.5f, 0.64f), vec2(-0.14f, 0.72f), vec2(0.14f, 0.72f), vec2(0.5f, 0.64f)})
+    s.FillOutlined([tip](vec2 p) { return Circle(p, tip, 0.055f); }, gold, 0.03f, deep);
+  s.FillOutlined(
+      [](vec2 p) {
+        return Circle(p, {0, 0.25f}, 0.085f);
+      },
+      Rgb(0.9f, 0.12f, 0.2f), 0.03f, deep);
+}
+
+void PaintHalo(SpritePainter& s) {
+  PaintGlowAt(s, {0, 0.64f}, 0.34f, Rgb(1.f, 0.95f, 0.6f, 0.9f));
+  s.FillOutlined(
+      [](vec2 p) {
+        return std::abs(Ellipse(p, {0, 0.68f}, {0.4f, 0.13f})) - 0.045f;
+      },
+      Rgb(1.f, 0.92f, 0.45f), 0.025f, Rgb(0.85f, 0.62f, 0.1f));
+}
+
+void PaintAntenna(SpritePainter& s) {
+  s.Fill([](vec2 p) { return Capsule(p, {0, 0.08f}, {0.06f, 0.6f}, 0.04f); }, kDecorInk);
+  s.FillOutlined(
+      [](vec2 p) {
+        return Circle(p, {0.07f, 0.7f}, 0.14f);
+      },
+      Rgb(0.92f, 0.18f, 0.2f), 0.035f, Rgb(0.45f, 0.05f, 0.07f));
+  s.Fill([](vec2 p) { return Circle(p, {0.02f, 0.75f}, 0.04f); }, Rgb(1, 1, 1, 0.7f));
+}
+
+float Horn(vec2 p, float side) {
+  // A tapered curve out and up from the top of the head.
+  const vec2 a(side * 0.2f, 0.14f), b(side * 0.56f, 0.34f), c(side * 0.44f, 0.82f);
+  float d = 1e3f;
+  vec2 previous = a;
+  for (int i = 1; i <= 8; ++i) {
+    const float t = i / 8.f;
+    const vec2 q = (1 - t) * (1 - t) * a + 2 * (1 - t) * t * b + t * t * c;
+    d = Union(d, Capsule(p, previous, q, 0.12f * (1.f - t) + 0.02f));
+    previous = q;
+  }
+  return d;
+}
+
+void PaintHorns(SpritePainter& s) {
+  for (float side : {-1.f, 1.f})
+    s.FillOutlined([side](vec2 p) { return Horn(p, side); }, Rgb(0.97f, 0.93f, 0.8f), 0.035f,
+                   Rgb(0.45f, 0.33f, 0.2f));
+}
+
+void PaintBow(SpritePainter& s) {
+  const vec4 red = Rgb(0.93f, 0.17f, 0.27f), deep = Rgb(0.5f, 0.05f, 0.12f);
+  const std::vector<vec2> left = {{0.f, 0.3f}, {-0.44f, 0.56f}, {-0.44f, 0.06f}};
+  const std::vector<vec2> right = {{0.f, 0.3f}, {0.44f, 0.56f}, {0.44f, 0.06f}};
+  s.FillOutlined(
+      [left, right](vec2 p) { return Union(Polygon(p, left), Polygon(p, right)) - 0.05f; }, red,
+      0.035f, deep);
+  s.FillOutlined(
+      [](vec2 p) {
+        return RoundBox(p, {0, 0.31f}, {0.1f, 0.12f}, 0.06f);
+      },
+      Rgb(0.8f, 0.1f, 0.2f), 0.03f, deep);
+}
+
+void PaintHeadphones(SpritePainter& s) {
+  s.FillOutlined(
+      [](vec2 p) {
+        return std::max(std::abs(Circle(p, {0, 0.2f}, 0.42f)) - 0.05f, -(p.y - 0.2f));
+      },
+      Rgb(0.2f, 0.2f, 0.24f), 0.03f, Rgb(0.05f, 0.05f, 0.06f));
+  for (float side : {-1.f, 1.f}) {
+    s.FillOutlined(
+        [side](vec2 p) {
+          return RoundBox(p, {side * 0.44f, 0.16f}, {0.11f, 0.17f}, 0.07f);
+        },
+        Rgb(0.16f, 0.16f, 0.19f), 0.03f, Rgb(0.05f, 0.05f, 0.06f));
+    s.Fill(
+        [side](vec2 p) {
+          return RoundBox(p, {side * 0.32f, 0.16f}, {0.04f, 0.14f}, 0.035f);
+        },
+        Rgb(0.9f, 0.2f, 0.22f));
+  }
+}
+
+void PaintLeaf(SpritePainter& s) {
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {0, 0.08f}, {0.03f, 0.34f}, 0.035f);
+      },
+      Rgb(0.5f, 0.32f, 0.15f));
+  const auto leaf = [](vec2 p) {
+    const vec2 q = Rotate(p - vec2(0.18f, 0.56f), 0.7f);
+    return std::max(Circle(q, {-0.2f, 0.f}, 0.34f), Circle(q, {0.2f, 0.f}, 0.34f));
+  };
+  s.FillOutlined(leaf, Rgb(0.32f, 0.76f, 0.26f), 0.035f, Rgb(0.12f, 0.38f, 0.1f));
+  s.Fill(
+      [](vec2 p) {
+        return Capsule(p, {0.03f, 0.34f}, {0.3f, 0.72f}, 0.02f);
+      },
+      Rgb(0.6f, 0.9f, 0.45f));
+}
+
+void PaintStarOnStick(SpritePainter& s) {
+  s.Fill([](vec2 p) { return Capsule(p, {0, 0.08f}, {0, 0.5f}, 0.04f); }, Rgb(0.62f, 0.45f, 0.1f));
+  PaintGlowAt(s, {0, 0.62f}, 0.36f, Rgb(1.f, 0.92f, 0.5f, 0.9f));
+  s.FillOutlined(
+      [](vec2 p) {
+        return Star(p, {0, 0.62f}, 0.29f, 0.125f) - 0.02f;
+      },
+      Rgb(1.f, 0.86f, 0.22f), 0.035f, Rgb(0.75f, 0.5f, 0.05f));
+}
+
+template <int N>
+void PaintSkin(SpritePainter& s) {
+  PaintSkinCube(s, kSkinColours[N]);
+  void (*const decorations[])(SpritePainter&) = {
+      nullptr,    PaintCap, PaintTopHat,     PaintSkinCrown, PaintHalo,       PaintAntenna,
+      PaintHorns, PaintBow, PaintHeadphones, PaintLeaf,      PaintStarOnStick};
+  if (decorations[N] != nullptr) decorations[N](s);
+}
 }  // namespace
 
 // ---- painting ----------------------------------------------------------------------
@@ -433,18 +694,31 @@ void SpritePainter::Fill(const Shape& shape, const glm::vec4& color) {
 }
 
 void SpritePainter::Fill(const Shape& shape, const Paint& paint) {
-  for (int y = 0; y < size_; ++y) {
-    for (int x = 0; x < size_; ++x) {
-      const vec2 p((x + 0.5f) / size_ * 2.f - 1.f, 1.f - (y + 0.5f) / size_ * 2.f);
-      const float cover = Coverage(shape(p));
-      if (cover <= 0.f) continue;
-      vec4 src = paint(p);
-      src.a *= cover;
-      vec4& dst = pixels_[static_cast<size_t>(y) * size_ + x];
-      const float a = src.a + dst.a * (1.f - src.a);
-      if (a <= 0.f) continue;
-      const glm::vec3 rgb = (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.f - src.a)) / a;
-      dst = vec4(rgb, a);
+  // Tiles of kTile pixels: a tile whose centre is farther from the shape than the tile's
+  // half diagonal (with room for the edge's blur and for distances that are only bounds)
+  // is skipped whole, so a small shape costs little of a large picture.
+  constexpr int kTile = 8;
+  const float pixel = 2.f / size_;
+  const float reach = (kTile * 0.71f * 1.5f + 1.f) * pixel;
+  for (int ty = 0; ty < size_; ty += kTile) {
+    for (int tx = 0; tx < size_; tx += kTile) {
+      const vec2 centre((tx + kTile * 0.5f) * pixel - 1.f, 1.f - (ty + kTile * 0.5f) * pixel);
+      if (shape(centre) > reach) continue;
+      for (int y = ty; y < std::min(ty + kTile, size_); ++y) {
+        for (int x = tx; x < std::min(tx + kTile, size_); ++x) {
+          const vec2 p((x + 0.5f) * pixel - 1.f, 1.f - (y + 0.5f) * pixel);
+          const float cover = Coverage(shape(p));
+          if (cover <= 0.f) continue;
+          vec4 src = paint(p);
+          src.a *= cover;
+          vec4& dst = pixels_[static_cast<size_t>(y) * size_ + x];
+          const float a = src.a + dst.a * (1.f - src.a);
+          if (a <= 0.f) continue;
+          const glm::vec3 rgb =
+              (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.f - src.a)) / a;
+          dst = vec4(rgb, a);
+        }
+      }
     }
   }
 }
@@ -557,17 +831,52 @@ glm::vec2 Rotate(glm::vec2 p, float radians) {
 
 const std::vector<PaintedSprite>& PaintedSprites() {
   static const std::vector<PaintedSprite> sprites = {
-      {"Coin", PaintCoin},     {"Gem", PaintGem},           {"Cube", PaintCube},
-      {"Ball", PaintBall},     {"Hand", PaintHand},         {"Star", PaintStar},
-      {"Flag", PaintFlag},     {"Triangle", PaintTriangle}, {"Video", PaintVideo},
-      {"Play", PaintPlay},     {"Pause", PaintPause},       {"Settings", PaintSettings},
-      {"Close", PaintClose},   {"Check", PaintCheck},       {"Lock", PaintLock},
-      {"Arrow", PaintArrow},   {"Sound", PaintSound},       {"SoundOff", PaintSoundOff},
-      {"Music", PaintMusic},   {"Vibrate", PaintVibrate},   {"Magnet", PaintMagnet},
-      {"Shirt", PaintShirt},   {"Crown", PaintCrown},       {"Heart", PaintHeart},
-      {"Home", PaintHome},     {"Restart", PaintRestart},   {"Plus", PaintPlus},
-      {"Glow", PaintGlow},     {"Shadow", PaintShadow},     {"Ring", PaintRing},
-      {"Trophy", PaintTrophy}, {"Gift", PaintGift},
+      {"Coin", PaintCoin},
+      {"Gem", PaintGem},
+      {"Cube", PaintCube},
+      {"Ball", PaintBall},
+      {"Hand", PaintHand},
+      {"Star", PaintStar},
+      {"Flag", PaintFlag},
+      {"Triangle", PaintTriangle},
+      {"Video", PaintVideo},
+      {"Play", PaintPlay},
+      {"Pause", PaintPause},
+      {"Settings", PaintSettings},
+      {"Close", PaintClose},
+      {"Check", PaintCheck},
+      {"Lock", PaintLock},
+      {"Arrow", PaintArrow},
+      {"Sound", PaintSound},
+      {"SoundOff", PaintSoundOff},
+      {"Music", PaintMusic},
+      {"Vibrate", PaintVibrate},
+      {"Magnet", PaintMagnet},
+      {"Shirt", PaintShirt},
+      {"Crown", PaintCrown},
+      {"Heart", PaintHeart},
+      {"Home", PaintHome},
+      {"Restart", PaintRestart},
+      {"Plus", PaintPlus},
+      {"Glow", PaintGlow},
+      {"Shadow", PaintShadow},
+      {"Ring", PaintRing},
+      {"Trophy", PaintTrophy},
+      {"Gift", PaintGift},
+      {"StarEmpty", PaintStarEmpty},
+      {"Knob", PaintKnob},
+      // The skins' pictures (shop, win panel), larger: they are shown big.
+      {"Skin0", PaintSkin<0>, 256},
+      {"Skin1", PaintSkin<1>, 256},
+      {"Skin2", PaintSkin<2>, 256},
+      {"Skin3", PaintSkin<3>, 256},
+      {"Skin4", PaintSkin<4>, 256},
+      {"Skin5", PaintSkin<5>, 256},
+      {"Skin6", PaintSkin<6>, 256},
+      {"Skin7", PaintSkin<7>, 256},
+      {"Skin8", PaintSkin<8>, 256},
+      {"Skin9", PaintSkin<9>, 256},
+      {"Skin10", PaintSkin<10>, 256},
   };
   return sprites;
 }

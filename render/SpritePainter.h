@@ -22,10 +22,14 @@ struct SpriteBitmap {
   std::vector<uint8_t> rgba;
 };
 
+/// Pixels per side of a painted icon unless it asks for more.
+constexpr int kPaintedIconSize = 128;
+
 /// The icons drawn as bitmaps, by canonical name (see docs/RENDERING.md).
 struct PaintedSprite {
   const char* name;
   void (*paint)(class SpritePainter&);
+  int size = kPaintedIconSize;  ///< pixels painted per side (pictures shown big: 256)
 };
 /// Every painted icon.
 const std::vector<PaintedSprite>& PaintedSprites();

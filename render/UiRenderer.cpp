@@ -21,9 +21,10 @@ namespace render {
 namespace {
 
 constexpr float kSolid = 0.f, kIcon = 1.f, kRoundedBox = 2.f, kEllipse = 3.f, kGlyph = 4.f,
-                kGlyphEffect = 5.f, kButton = 6.f;
-constexpr float kPressedScale = 0.94f;
-constexpr float kPressedDrop = 5.f;  // layout units the pressed button sinks
+                kGlyphEffect = 5.f, kButton = 6.f, kFade = 7.f, kFrame = 8.f;
+// Layout units a held button sinks. The renderer does not shrink it: the game's buttons
+// scale themselves when pressed, and a second shrink here made them shrink twice.
+constexpr float kPressedDrop = 5.f;
 constexpr float kFieldPerBakePixel = FontAtlas::kDistancePerPixel / 255.f;
 constexpr float kEdge = FontAtlas::kOnEdge / 255.f;
 
@@ -89,10 +90,7 @@ glm::mat4 UiRenderer::PressFeedback(const engine::UiDrawItem& item,
   for (const Pressed& p : pressed_) {
     if (t != p.transform && !t->IsChildOf(p.transform)) continue;
     const float drop = kPressedDrop * std::abs(toPixels[1][1]);
-    glm::mat4 press = glm::translate(glm::mat4(1.f), glm::vec3(p.centre.x, p.centre.y - drop, 0));
-    press = glm::scale(press, glm::vec3(kPressedScale, kPressedScale, 1.f));
-    press = glm::translate(press, glm::vec3(-p.centre, 0.f));
-    return press * toPixels;
+    return glm::translate(glm::mat4(1.f), glm::vec3(0.f, -drop, 0.f)) * toPixels;
   }
   return toPixels;
 }
@@ -112,10 +110,7 @@ void UiRenderer::Draw(const Viewport& game, DrawCounter& counter) {
     for (const engine::UiDrawItem& item : items) {
       const engine::Button* button = item.graphic->GetGameObject()->GetComponent<engine::Button>();
       if (button == nullptr || !button->IsPressed()) continue;
-      const float s = item.canvas->ScaleFactor();
-      const glm::mat4 toPixels =
-          glm::scale(glm::mat4(1.f), glm::vec3(toGame * s, 1.f)) * item.localToCanvas;
-      pressed_.push_back({item.graphic->GetTransform(), Apply(toPixels, item.rect.Center())});
+      pressed_.push_back({item.graphic->GetTransform()});
     }
 
     vertices_.clear();
@@ -192,9 +187,10 @@ void UiRenderer::AddImage(const engine::UiDrawItem& item, const engine::Image& i
   // Linear fills cut the rectangle and the texture alike; drawn shapes (rounded boxes,
   // pills) shrink instead, keeping their round ends, which reads better on a progress bar.
   const float fill = image.ClampedFillAmount();
-  const bool drawnShape = sprite != nullptr && (sprite->shape == SpriteShape::RoundedBox ||
-                                                sprite->shape == SpriteShape::Button ||
-                                                sprite->shape == SpriteShape::Ellipse);
+  const bool drawnShape =
+      sprite != nullptr &&
+      (sprite->shape == SpriteShape::RoundedBox || sprite->shape == SpriteShape::Button ||
+       sprite->shape == SpriteShape::Frame || sprite->shape == SpriteShape::Ellipse);
   float radialMode = 0.f;
   if (image.fillMethod == engine::FillMethod::Horizontal ||
       image.fillMethod == engine::FillMethod::Vertical) {
@@ -256,6 +252,12 @@ void UiRenderer::AddImage(const engine::UiDrawItem& item, const engine::Image& i
         break;
       case SpriteShape::Button:
         shape = glm::vec4(kButton, radius, half.x, half.y);
+        break;
+      case SpriteShape::Fade:
+        shape = glm::vec4(kFade, 0.f, half.x, half.y);
+        break;
+      case SpriteShape::Frame:
+        shape = glm::vec4(kFrame, radius, half.x, half.y);
         break;
     }
   }

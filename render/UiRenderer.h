@@ -16,9 +16,9 @@
 ///   spaces when `wrap`, aligned; `outline` and `shadow` come from the distance field. Light
 ///   text that asks for neither gets a soft dark shadow, so numbers read over the bright
 ///   world (the game's look).
-/// - Press feedback: while a button is held, it and everything under it is drawn 6% smaller
-///   about its centre and a few pixels lower, on top of the pressed tint its Selectable
-///   sets.
+/// - Press feedback: while a button is held, it and everything under it is drawn a few
+///   units lower, on top of the pressed tint its Selectable sets. No shrink here: a button
+///   that should shrink scales itself (the game's UIButtonCustom does).
 /// - A focused input field shows a blinking caret after its text.
 /// - Buffers and lists are members reused every frame.
 
@@ -69,7 +69,6 @@ class UiRenderer {
   };
   struct Pressed {
     const engine::Transform* transform;
-    glm::vec2 centre;  // pixels
   };
 
   /// Adds a quad; corners bottom-left, top-left, top-right, bottom-right.

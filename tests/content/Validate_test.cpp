@@ -48,7 +48,7 @@ TEST(Validate, ReportsWhatTheGameWouldTripOverWithFileAndField) {
        "3",
        true},
       {"a skin picture missing on the win panel", "Resources/UI/PanelWin.json",
-       "\"spritesSkin\": [\"UI/Cube\", ", "\"spritesSkin\": [",
+       "\"spritesSkin\": [\"UI/Skin0\", ", "\"spritesSkin\": [",
        "Resources/UI/PanelWin.json: .:PanelWin/spritesSkin: 10 pictures"},
       {"a map edited by hand", "Resources/Maps/Map5.json", "\"name\": \"Map5\"",
        "\"name\": \"Map5 \"",

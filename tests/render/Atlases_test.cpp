@@ -41,7 +41,7 @@ TEST(SpriteAtlas, EveryPaintedIconIsVisibleAndStaysInsideItsCell) {
     if (e.shape != render::SpriteShape::Bitmap) continue;
     const int x0 = static_cast<int>(e.uvMin.x * size.x + 0.5f);
     const int y0 = static_cast<int>(e.uvMin.y * size.y + 0.5f);
-    const int side = render::SpriteAtlas::kIconSize;
+    const int side = static_cast<int>((e.uvMax.x - e.uvMin.x) * size.x + 0.5f);
     int covered = 0, border = 0;
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {

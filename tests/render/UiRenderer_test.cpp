@@ -296,7 +296,11 @@ TEST_F(UiRender, CanvasGroupAlphaFadesEverythingBelowIt) {
   EXPECT_TRUE(Near(centre, glm::mix(mixWhite, glm::vec3(1.f, 0.f, 0.f), 0.5f)));
 }
 
-TEST_F(UiRender, HeldButtonShrinksAndSinksUntilReleased) {
+TEST_F(UiRender, HeldButtonSinksWithoutShrinkingUntilReleased) {
+  // Half the reference size: a layout unit is half a pixel, so the 5-unit sink is 2.5 pixels
+  // and a 6% shrink of this 500-unit button would take 7.5 pixels off each side.
+  constexpr int kW = 540, kH = 960;
+  const glm::vec3 green(0.2f, 0.8f, 0.3f);
   engine::Image* face =
       AddImage("Button", {0.5f, 0.5f}, {0, 0}, {500, 200}, {0.2f, 0.8f, 0.3f, 1.f});
   auto* button = face->GetGameObject()->AddComponent<engine::Button>();
@@ -304,23 +308,29 @@ TEST_F(UiRender, HeldButtonShrinksAndSinksUntilReleased) {
   engine::Text* label =
       AddText("GO", {0.5f, 0.5f}, {480, 180}, engine::TextAlignment::MiddleCenter);
   label->GetTransform()->SetParent(face->GetTransform(), false);
-  const Frame up = StepAndRender(kWidth, kHeight);
-  engine::RectTransform& r = *face->GetRectTransform();
-  const glm::ivec2 nearTop = PixelAt(r, {0.5f, 0.97f});
-  const glm::ivec2 nearBottom = PixelAt(r, {0.5f, 0.04f});
-  EXPECT_TRUE(Near(up.At(nearTop.x, nearTop.y), {0.2f, 0.8f, 0.3f}));
+  const Frame up = StepAndRender(kW, kH);
+  const glm::vec4 r = PixelRect(*face->GetRectTransform());
+  const int cx = static_cast<int>((r.x + r.z) * 0.5f), cy = static_cast<int>((r.y + r.w) * 0.5f);
+  const glm::ivec2 topRow(cx + 40, static_cast<int>(r.w) - 1);
+  const glm::ivec2 belowBottom(cx + 40, static_cast<int>(r.y) - 2);
+  const glm::ivec2 leftColumn(static_cast<int>(r.x) + 1, cy);
+  EXPECT_TRUE(Near(up.At(topRow.x, topRow.y), green));
+  EXPECT_TRUE(Near(up.At(belowBottom.x, belowBottom.y), kBackground));
 
-  const glm::vec2 centre(kWidth / 2.f, kHeight / 2.f);
+  const glm::vec2 centre(kW / 2.f, kH / 2.f);
   engine::UiSystem::Current()->Router().PointerDown(0, centre);
   ASSERT_TRUE(button->IsPressed());
-  const Frame held = StepAndRender(kWidth, kHeight);
-  // Smaller, and lower: the top edge leaves a pixel the bottom edge keeps.
-  EXPECT_TRUE(Near(held.At(nearTop.x, nearTop.y), kBackground));
-  EXPECT_TRUE(Near(held.At(nearBottom.x, nearBottom.y), {0.2f, 0.8f, 0.3f}));
+  const Frame held = StepAndRender(kW, kH);
+  // Lower: the top row is left and the row under the bottom edge is covered; as wide as
+  // before: the leftmost column is still covered.
+  EXPECT_TRUE(Near(held.At(topRow.x, topRow.y), kBackground));
+  EXPECT_TRUE(Near(held.At(belowBottom.x, belowBottom.y), green));
+  EXPECT_TRUE(Near(held.At(leftColumn.x, leftColumn.y), green));
 
   engine::UiSystem::Current()->Router().PointerUp(0, centre);
-  const Frame released = StepAndRender(kWidth, kHeight);
-  EXPECT_TRUE(Near(released.At(nearTop.x, nearTop.y), {0.2f, 0.8f, 0.3f}));
+  const Frame released = StepAndRender(kW, kH);
+  EXPECT_TRUE(Near(released.At(topRow.x, topRow.y), green));
+  EXPECT_TRUE(Near(released.At(belowBottom.x, belowBottom.y), kBackground));
 }
 
 TEST_F(UiRender, UnknownSpriteIsReportedOnceAndDrawnAsAPlainRectangle) {
