@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -19,7 +20,26 @@ float Wrap360(float degrees) {
   return d;
 }
 
+// The change clock. Relaxed: the stamps only need to count up; each engine's objects are
+// touched by one thread.
+std::atomic<uint64_t> gTransformClock{0};
+
 }  // namespace
+
+uint64_t Transform::NextChangeStamp() {
+  return gTransformClock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Transform::TransformClock() {
+  return gTransformClock.load(std::memory_order_relaxed);
+}
+
+uint64_t Transform::WorldChangeStamp() const {
+  uint64_t stamp = changeStamp_;
+  for (const Transform* up = parent_; up != nullptr; up = up->parent_)
+    stamp = std::max(stamp, up->changeStamp_);
+  return stamp;
+}
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
@@ -52,6 +72,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = EulerToQuat(degrees);
+  Touch();
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -66,6 +87,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -75,6 +97,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
   glm::quat n = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * n) : n;
+  Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -97,6 +120,7 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 
 void Transform::Rotate(const glm::vec3& degrees) {
   localRotation_ = glm::normalize(localRotation_ * EulerToQuat(degrees));
+  Touch();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -133,6 +157,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   glm::vec3 scale = LossyScale();
   std::erase(Siblings(), this);
   parent_ = parent;
+  Touch();
   Siblings().push_back(this);
   if (worldPositionStays) {
     SetPosition(pos);
@@ -140,6 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
     localScale_ = {ps.x != 0.f ? scale.x / ps.x : scale.x, ps.y != 0.f ? scale.y / ps.y : scale.y,
                    ps.z != 0.f ? scale.z / ps.z : scale.z};
+    Touch();
   }
   GameObject* go = GetGameObject();
   bool was = go->ActiveInHierarchy();

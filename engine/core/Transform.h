@@ -2,7 +2,14 @@
 /// Transform: position, rotation and scale of a game object, and its place in the
 /// hierarchy (parent, children in sibling order). Every game object has exactly one.
 /// Angles are degrees; Euler angles apply z, then x, then y (yaw last), each in [0, 360).
+///
+/// Change stamps: every change of a transform's local values or of its parent takes a fresh
+/// value of one process-wide clock that only counts up (TransformClock). A cache of a world
+/// pose (the physics keeps its colliders' shapes between steps) records the clock when it
+/// read the pose; the pose is still the same while WorldChangeStamp(), the latest stamp of
+/// the transform and its ancestors, is not later than that.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,18 +24,27 @@ class Transform : public Component {
  public:
   static constexpr ComponentRole kRole = ComponentRole::Transform;
   using RoleClass = Transform;
-  Transform() { AddRole(kRole); }
+  Transform() : changeStamp_(NextChangeStamp()) { AddRole(kRole); }
   const char* TypeName() const override { return "Transform"; }
 
   // Local values, relative to the parent.
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
 
   // World values.
   glm::vec3 Position() const;
@@ -74,16 +90,28 @@ class Transform : public Component {
   Transform* Root();
   bool IsChildOf(const Transform* other) const;
 
+  // Change stamps.
+  /// The clock value of the last change of the local values or the parent of this transform.
+  uint64_t ChangeStamp() const { return changeStamp_; }
+  /// The latest ChangeStamp of this transform and its ancestors: the world pose is the same
+  /// as at any clock value not earlier than this.
+  uint64_t WorldChangeStamp() const;
+  /// The clock now: the stamp of the latest change of any transform.
+  static uint64_t TransformClock();
+
  private:
   friend class World;
   friend class GameObject;
   std::vector<Transform*>& Siblings();
+  void Touch() { changeStamp_ = NextChangeStamp(); }
+  static uint64_t NextChangeStamp();
 
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t changeStamp_;
 };
 
 /// Rotation from Euler degrees (z, then x, then y).

@@ -244,6 +244,7 @@ void World::DestroyNow(GameObject* object) {
   Transform* t = object->GetTransform();
   std::erase(t->Siblings(), t);
   t->parent_ = nullptr;
+  t->Touch();
   // Clear the tokens first: from here on every Ref to the subtree reads as not live, and the
   // cleared tokens mark which slots and owners to drop in one pass each.
   for (Component* c : comps) c->token_->object = nullptr;

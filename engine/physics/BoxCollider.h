@@ -23,6 +23,7 @@ class BoxCollider : public Collider {
 
   ColliderShape Shape() const override { return ColliderShape::Box; }
   WorldShape ShapeFor(const WorldPose& pose) const override;
+  ShapeInputs Inputs() const override { return {center, size}; }
 };
 
 }  // namespace engine

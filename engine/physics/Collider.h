@@ -37,6 +37,8 @@ class Collider : public Component {
   virtual ColliderShape Shape() const = 0;
   /// The shape in the world for a given world pose of its transform.
   virtual WorldShape ShapeFor(const WorldPose& pose) const = 0;
+  /// The values of the shape itself (centre, size or radius), as ShapeFor reads them.
+  virtual ShapeInputs Inputs() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

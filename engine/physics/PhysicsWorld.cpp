@@ -142,6 +142,9 @@ void PhysicsWorld::Register(Collider* collider) {
   collider->slot_ = slot;
   collider->world_ = this;
   ++colliderCount_;
+  // Whatever the slot held, its shape is placed afresh at the next step.
+  if (static_cast<size_t>(slot) < step_->proxies.size())
+    step_->proxies[static_cast<size_t>(slot)].placed = false;
 }
 
 void PhysicsWorld::Unregister(Collider* collider) {
@@ -190,11 +193,15 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::SyncBodies(float dt) {
   StepState& s = *step_;
   ++s.serial;  // every ParentPose entry of the last step is out of date
+  s.clock = Transform::TransformClock();
   s.bodies.clear();
   // The lookup maps each body's object to its index in bodies_ order; it changes only when
   // a body joins or leaves, so it is sorted then and not on every step.
   const bool rebuildLookup = bodiesChanged_;
-  if (rebuildLookup) s.bodyLookup.clear();
+  if (rebuildLookup) {
+    s.bodyLookup.clear();
+    s.bodyPoses.assign(bodies_.size(), BodyPose{});
+  }
   s.lookupRebuilt = rebuildLookup;
   bodiesChanged_ = false;
   for (Rigidbody* rb : bodies_) {
@@ -202,21 +209,32 @@ void PhysicsWorld::SyncBodies(float dt) {
     b.rigidbody = rb;
     b.gameObject = rb->GetGameObject();
     const Transform& t = *b.gameObject->GetTransform();
-    WorldPose pose;
-    if (const Transform* parent = t.Parent()) {
-      // One walk for both: the parent's pose (shared by its children), then one step down.
-      const WorldPose& parentPose = ParentPoseOf(parent).pose;
-      pose = ComposePose(parentPose, t);
-      b.hasParent = true;
-      b.parentRotation = parentPose.rotation;
-      b.parentScale = parentPose.scale;
-    } else {
-      pose = WorldPoseOf(t);
+    const Transform* parent = t.Parent();
+    // A body none of whose transforms changed since the last read keeps that pose.
+    BodyPose& known = s.bodyPoses[s.bodies.size()];
+    const bool same = known.read && t.ChangeStamp() <= known.readAt &&
+                      (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt);
+    if (!same) {
+      known.read = true;
+      known.readAt = s.clock;
+      known.hasParent = parent != nullptr;
+      if (parent != nullptr) {
+        // One walk for both: the parent's pose (shared by its children), then one step down.
+        const WorldPose& parentPose = ParentWorldPose(ParentPoseOf(parent));
+        known.pose = ComposePose(parentPose, t);
+        known.parentRotation = parentPose.rotation;
+        known.parentScale = parentPose.scale;
+      } else {
+        known.pose = WorldPoseOf(t);
+      }
     }
-    b.position = pose.position;
-    b.rotation = pose.rotation;
-    b.scale = pose.scale;
-    b.newRotation = pose.rotation;
+    b.hasParent = known.hasParent;
+    b.parentRotation = known.parentRotation;
+    b.parentScale = known.parentScale;
+    b.position = known.pose.position;
+    b.rotation = known.pose.rotation;
+    b.scale = known.pose.scale;
+    b.newRotation = known.pose.rotation;
     b.dynamic = !rb->isKinematic;
     if (b.dynamic) {
       const float mass = rb->SimulatedMass();
@@ -244,14 +262,29 @@ ParentPose& PhysicsWorld::ParentPoseOf(const Transform* parent) {
   // Fibonacci hashing of the address picks the slot; a clash only costs a recomputation.
   const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(parent));
   ParentPose& e = s.parents[(key * 0x9E3779B97F4A7C15ull) >> 58];
-  if (e.parent != parent || e.step != s.serial) {
+  if (e.parent != parent) {
+    // Another transform (perhaps a new one at a freed address: its stamp is newer than any
+    // pose read before it was made, so `posed` alone would also be safe).
     e.parent = parent;
+    e.step = 0;
+    e.posed = false;
+  }
+  if (e.step != s.serial) {
     e.step = s.serial;
-    e.pose = WorldPoseOf(*parent);
+    e.chain = parent->WorldChangeStamp();
     e.body = -1;
     e.bodyKnown = false;
   }
   return e;
+}
+
+const WorldPose& PhysicsWorld::ParentWorldPose(ParentPose& e) {
+  if (!e.posed || e.chain > e.posedAt) {
+    e.pose = WorldPoseOf(*e.parent);
+    e.posed = true;
+    e.posedAt = step_->clock;
+  }
+  return e.pose;
 }
 
 int PhysicsWorld::BodyOn(const GameObject* go) const {
@@ -273,43 +306,70 @@ int PhysicsWorld::FindBody(const Transform* transform) const {
 void PhysicsWorld::SyncColliders(float dt) {
   StepState& s = *step_;
   s.proxies.resize(slots_.size());
-  // Many colliders share a parent (the pieces of a track under one node): its pose and body
-  // are found once a step for all of them (ParentPoseOf).
+  // Many colliders share a parent (the pieces of a track under one node): its stamp, pose and
+  // body are found once a step for all of them (ParentPoseOf).
   const bool anyBody = !s.bodyLookup.empty();
   for (size_t slot = 0; slot < slots_.size(); ++slot) {
     ColliderProxy& p = s.proxies[slot];
     Collider* c = slots_[slot];
     p.collider = c;
     p.live = false;
-    if (c == nullptr) continue;
-    const Transform* t = c->GetTransform();
-    const Transform* parent = t->Parent();
-    // A body index only changes when the lookup does; a slot's collider only by its id.
-    const bool sameCollider = p.id == c->InstanceId() && !s.lookupRebuilt;
-    const int own = sameCollider ? p.ownBody : anyBody ? BodyOn(c->GetGameObject()) : -1;
-    p.ownBody = own;
-    WorldPose pose;
-    if (own >= 0) {
-      const StepBody& b = s.bodies[static_cast<size_t>(own)];
-      pose = {b.position, b.rotation, b.scale};
-      p.body = own;
-    } else if (parent != nullptr) {
-      ParentPose& up = ParentPoseOf(parent);
-      if (!up.bodyKnown) {
-        up.body = FindBody(parent);
-        up.bodyKnown = true;
-      }
-      pose = ComposePose(up.pose, *t);
-      p.body = up.body;
-    } else {
-      pose = WorldPoseOf(*t);
-      p.body = -1;
+    if (c == nullptr) {
+      p.placed = false;
+      p.moved = true;
+      continue;
     }
-    p.id = c->InstanceId();
-    p.shape = c->ShapeFor(pose);
-    p.hasBody = p.body >= 0;
-    p.layer = c->GetGameObject()->Layer();
+    const uint64_t id = c->InstanceId();
+    if (p.id != id || !p.placed) {
+      p.placed = false;
+      p.id = id;
+      p.gameObject = c->GetGameObject();
+      p.transform = p.gameObject->GetTransform();
+    }
+    const Transform* t = p.transform;
+    const Transform* parent = t->Parent();
+    p.layer = p.gameObject->Layer();
     p.trigger = c->isTrigger;
+    const ShapeInputs inputs = c->Inputs();
+    // Last step's shape still holds while the same collider's transforms did not change, its
+    // own values did not, every body index is the same and no dynamic body moves it.
+    bool same = p.placed && !s.lookupRebuilt && t->ChangeStamp() <= p.placedAt &&
+                inputs == p.inputs &&
+                (p.body < 0 || !s.bodies[static_cast<size_t>(p.body)].dynamic);
+    ParentPose* up = nullptr;
+    if (same && parent != nullptr) {
+      up = &ParentPoseOf(parent);
+      same = up->chain <= p.placedAt;
+    }
+    if (!same) {
+      // A body index only changes when the lookup does.
+      const bool keepOwn = p.placed && !s.lookupRebuilt;
+      const int own = keepOwn ? p.ownBody : anyBody ? BodyOn(p.gameObject) : -1;
+      p.ownBody = own;
+      WorldPose pose;
+      if (own >= 0) {
+        const StepBody& b = s.bodies[static_cast<size_t>(own)];
+        pose = {b.position, b.rotation, b.scale};
+        p.body = own;
+      } else if (parent != nullptr) {
+        if (up == nullptr) up = &ParentPoseOf(parent);
+        if (!up->bodyKnown) {
+          up->body = FindBody(parent);
+          up->bodyKnown = true;
+        }
+        pose = ComposePose(ParentWorldPose(*up), *t);
+        p.body = up->body;
+      } else {
+        pose = WorldPoseOf(*t);
+        p.body = -1;
+      }
+      p.shape = c->ShapeFor(pose);
+      p.hasBody = p.body >= 0;
+      p.inputs = inputs;
+      p.placed = true;
+      p.placedAt = s.clock;
+    }
+    p.moved = !same;
     p.fat = p.shape.box;
     if (p.hasBody) {
       StepBody& b = s.bodies[static_cast<size_t>(p.body)];

@@ -28,6 +28,7 @@ class Rigidbody;
 class Transform;
 class TriggerTracker;
 struct ParentPose;
+struct WorldPose;
 struct StepState;
 
 class PhysicsWorld : public System {
@@ -94,6 +95,8 @@ class PhysicsWorld : public System {
   int BodyOn(const GameObject* go) const;
   /// This step's pose of a parent transform, found once for all its children.
   ParentPose& ParentPoseOf(const Transform* parent);
+  /// The world pose of a ParentPoseOf entry's parent, read again only when it changed.
+  const WorldPose& ParentWorldPose(ParentPose& entry);
 
   glm::vec3 gravity_ = kDefaultGravity;
   float friction_ = kDefaultFriction;

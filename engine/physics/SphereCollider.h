@@ -23,6 +23,7 @@ class SphereCollider : public Collider {
 
   ColliderShape Shape() const override { return ColliderShape::Sphere; }
   WorldShape ShapeFor(const WorldPose& pose) const override;
+  ShapeInputs Inputs() const override { return {center, glm::vec3(radius, 0.f, 0.f)}; }
 };
 
 }  // namespace engine

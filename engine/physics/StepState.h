@@ -51,6 +51,7 @@ struct StepBody {
 struct ColliderProxy {
   Collider* collider = nullptr;  ///< nullptr for a free slot
   bool live = false;             ///< takes part in this step
+  bool moved = true;             ///< its box may differ from the last step's
   uint64_t id = 0;               ///< creation id (Object::InstanceId)
   WorldShape shape;              ///< where it is at the start of the step
   Aabb fat;                      ///< its box grown by its body's motion this step
@@ -61,13 +62,35 @@ struct ColliderProxy {
   /// The body on the collider's own object (-1: none), kept from the last step: valid while
   /// the same collider (id) holds the slot and no body joined or left.
   int ownBody = -1;
+  // Kept from the step that placed the shape, so a collider whose transforms did not change
+  // since (Transform change stamps) keeps its shape, box and body.
+  bool placed = false;                   ///< shape, body and the fields below are from a past step
+  uint64_t placedAt = 0;                 ///< the transform clock when the shape was placed
+  ShapeInputs inputs;                    ///< the collider's own values the shape was placed with
+  const Transform* transform = nullptr;  ///< the collider's transform (same collider id)
+  GameObject* gameObject = nullptr;      ///< the collider's object (same collider id)
 };
 
-/// A parent transform's world pose (and the body it belongs to) found once in a step for all
-/// of its children: a small direct-mapped table, valid for the step it was filled in.
+/// A body's pose as the last step read it, by its index in the world's body list (valid
+/// while no body joined or left).
+struct BodyPose {
+  bool read = false;
+  uint64_t readAt = 0;  ///< the transform clock when it was read
+  WorldPose pose;
+  bool hasParent = false;
+  glm::quat parentRotation{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 parentScale{1.f};
+};
+
+/// A parent transform's world change stamp (and the body it belongs to) found once in a step
+/// for all of its children, and its world pose, read when a child needs it and kept while the
+/// stamp says it is the same: a small direct-mapped table.
 struct ParentPose {
   const Transform* parent = nullptr;
-  uint64_t step = 0;  ///< the step serial it was found in
+  uint64_t step = 0;   ///< the step serial `chain` and `body` were found in
+  uint64_t chain = 0;  ///< the parent's WorldChangeStamp in that step
+  bool posed = false;  ///< `pose` was read, at the clock `posedAt`
+  uint64_t posedAt = 0;
   WorldPose pose;
   int body = -1;  ///< step body of the parent or its nearest ancestor with one
   bool bodyKnown = false;
@@ -76,8 +99,10 @@ struct ParentPose {
 /// Everything one step works on; kept between steps so the vectors keep their capacity.
 struct StepState {
   uint64_t serial = 0;  ///< counts steps; tells this step's ParentPose entries
+  uint64_t clock = 0;   ///< the transform clock at the start of this step
   std::array<ParentPose, 64> parents;
   std::vector<StepBody> bodies;
+  std::vector<BodyPose> bodyPoses;                            // by body index, kept between steps
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
   bool lookupRebuilt = true;           // the body lookup (and every body index) changed this step
   std::vector<ColliderProxy> proxies;  // by slot

@@ -29,6 +29,14 @@ struct WorldShape {
   }
 };
 
+/// A collider's own shape values besides its transform: the centre and the size (a sphere's
+/// radius in size.x). The physics compares them with last step's to keep a shape it placed.
+struct ShapeInputs {
+  glm::vec3 center{0.f};  ///< local units
+  glm::vec3 size{0.f};    ///< local units
+  bool operator==(const ShapeInputs&) const = default;
+};
+
 /// A possible contact between two shapes.
 struct ContactGeometry {
   glm::vec3 normal{0.f, 1.f, 0.f};  ///< unit, pointing from the first shape to the second
