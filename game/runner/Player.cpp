@@ -41,11 +41,14 @@ void Player::OnTriggerEnter(engine::Collider& other) {
   } else if (tag == KeyTags::CollectCube) {
     engine::Object::Destroy(touched);
     runner->AddCube();
-  } else if (tag == KeyTags::TurnLeft) {
-    runner->TurnLeft();
-    runner->LockControlOnTurn(true);
-  } else if (tag == KeyTags::TurnRight) {
-    runner->TurnRight();
+  } else if (tag == KeyTags::TurnLeft || tag == KeyTags::TurnRight) {
+    // Once per zone: a second entry would turn the runner away from the road it just took.
+    if (turnZoneTaken_.Get() == touched) return;
+    turnZoneTaken_ = touched;
+    if (tag == KeyTags::TurnLeft)
+      runner->TurnLeft();
+    else
+      runner->TurnRight();
     runner->LockControlOnTurn(true);
   } else if (tag == KeyTags::Speed1) {
     runner->ChangeSpeed(0);

@@ -4,7 +4,9 @@
 /// walls start the stack check, cubes, coins, gems and magnets are collected, turn and speed
 /// zones steer, lava burns, bridges hold the stack, the finish line, ladder steps and the end
 /// of the track close the run, checkpoint flags save it when left, and ground pieces keep the
-/// centre line while they are touched.
+/// centre line while they are touched. A turn zone turns the runner once: touched again (the
+/// zone reaches across the road's edge and into the first metres of the next straight, where
+/// a runner steering hard after the turn comes back over it) it does nothing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -13,6 +15,7 @@ namespace engine {
 template <class T>
 class TypeDescriptor;
 class Collider;
+class GameObject;
 }  // namespace engine
 
 namespace stackrunner {
@@ -32,6 +35,9 @@ class Player : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  engine::Ref<engine::GameObject> turnZoneTaken_;  // the turn zone that gave the latest turn
 };
 
 }  // namespace stackrunner

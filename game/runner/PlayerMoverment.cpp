@@ -187,6 +187,10 @@ float PlayerMoverment::RoundAngle(float angle) {
 void PlayerMoverment::Stop() {
   run = false;
   _lockControl = true;
+  // A runner stopped inside lava would burn on and lose (again) half a second later: a
+  // wall that ends the run as lava is entered opened a second lose dialog.
+  stopped_ = true;
+  StopRoutine(std::string(kLavaRoutineName));
   if (engine::Rigidbody* body = _rigidbody.Get())
     body->constraints = engine::RigidbodyConstraints::FreezeAll;
 }
@@ -470,6 +474,11 @@ void PlayerMoverment::RemoveCube(engine::GameObject* _cube, bool isDelay) {
       std::find_if(cubeList.begin(), cubeList.end(),
                    [_cube](const engine::Ref<engine::GameObject>& c) { return c.Get() == _cube; });
   if (at != cubeList.end()) cubeList.erase(at);
+  // A cube already being destroyed goes with its tree: the map was rebuilt earlier in this
+  // frame (a retry while lava burns or a stack check is due). Taken out of that tree, it
+  // would escape the destruction and stay in the world for ever (a second Destroy of an
+  // object already being destroyed does nothing).
+  if (_cube->IsDestroying()) return;
 
   if (SoundManager* sound = Sound()) sound->PlayDropCube();
 
@@ -544,7 +553,7 @@ void PlayerMoverment::OnGroundContact(const engine::GameObject& ground) {
 }
 
 void PlayerMoverment::OnTouchLava(bool isTouch) {
-  if (!isTouch) {
+  if (!isTouch || stopped_) {
     StopRoutine(std::string(kLavaRoutineName));
     return;
   }
@@ -558,6 +567,7 @@ void PlayerMoverment::OnTouchLava(bool isTouch) {
 engine::Routine PlayerMoverment::_OnTouchLava() {
   RemoveLastCube();
   co_await engine::WaitForSeconds(kLavaInterval);
+  if (stopped_) co_return;
   if (cubeList.empty())
     Lose();
   else

@@ -193,7 +193,8 @@ class PlayerMoverment : public engine::Component {
   /// 90, 1.5 < q < 2.5 -> 180, 2.5 < q < 3.5 -> 270, everything else (q exactly 0.5, 1.5, 2.5
   /// or q >= 3.5) -> 0.
   static float RoundAngle(float angle);
-  /// Stops the runner: run false, controls locked, body frozen in position and rotation.
+  /// Stops the runner: run false, controls locked, body frozen in position and rotation,
+  /// lava no longer burns it.
   void Stop();
   /// Detaches the camera rig: it becomes the runner's sibling with the runner's local scale.
   void SetCam();
@@ -221,7 +222,8 @@ class PlayerMoverment : public engine::Component {
   void PlayTextAddCube(engine::GameObject* text);
 
   // --- contacts ---
-  /// Lava entered (`isTouch`) or left: loses a cube now and every 0.5 s while inside.
+  /// Lava entered (`isTouch`) or left: loses a cube now and every 0.5 s while inside, until
+  /// the run ends (a stopped runner is not burnt, so a lost run is not lost a second time).
   void OnTouchLava(bool isTouch);
   /// Holds the stack's cubes horizontally for 1 s (rotation stays frozen after).
   void OnTouchBridge();
@@ -247,7 +249,8 @@ class PlayerMoverment : public engine::Component {
   void CallShowTutShootBall();
 
   // --- balls and skin ---
-  /// Fires one ball from the body along the heading with an impulse of 20.
+  /// Fires one ball from the body along the heading with an impulse of 20; the ball is a
+  /// child of the runner's map (the root of its tree), so it goes when the map goes.
   void ShootBall();
   /// Shows skin `skinNum`: its decoration, body material and trail colour.
   void SetSkinCube(int skinNum);
@@ -268,6 +271,8 @@ class PlayerMoverment : public engine::Component {
   engine::Routine _ConfigCamera(float n);
   engine::Routine _OnTouchLava();
   void Recentre();
+
+  bool stopped_ = false;  // Stop was called: the run is over for this runner
 };
 
 }  // namespace stackrunner

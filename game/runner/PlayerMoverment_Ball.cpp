@@ -1,11 +1,11 @@
 // PlayerMoverment::ShootBall: the runner fires a ball (the shoot button posts ShootBall).
 //
-// The ball starts at the body (`human`) with no rotation. A runner carrying 4 or more cubes
-// stands so high that the ball starts at a fixed height instead: the trail's local height
-// plus 4.5, keeping the body's x and z. The ball gets an impulse of 20 along the heading
-// (sttRun 0 +z, 1 +x, -1 -x, anything else -z); the ball template decides its mass, so its
-// speed. The ball count is not looked at here: the shoot button checks and lowers it before
-// it posts the event.
+// The ball starts at the body (`human`) with no rotation, as a child of the runner's map. A runner
+// carrying 4 or more cubes stands so high that the ball starts at a fixed height instead: the
+// trail's local height plus 4.5, keeping the body's x and z. The ball gets an impulse of 20 along
+// the heading (sttRun 0 +z, 1 +x, -1 -x, anything else -z); the ball template decides its mass, so
+// its speed. The ball count is not looked at here: the shoot button checks and lowers it before it
+// posts the event.
 
 #include <string>
 
@@ -44,7 +44,13 @@ void PlayerMoverment::ShootBall() {
                        "] human is not set, firing the ball from the runner's position");
   }
   glm::vec3 position = from->Position();
-  engine::GameObject* shot = engine::Resources::Instantiate(kBallTemplatePath, nullptr, position,
+  // The ball belongs to the map the runner is on (the root of the runner's tree), so that a
+  // rebuild of the map takes a ball still in flight with it: at the world's root it flew on
+  // into the rebuilt map and broke one of its boxes. A runner that is a root itself (no map)
+  // fires it at the root.
+  engine::Transform* root = GetTransform()->Root();
+  engine::Transform* map = root != GetTransform() ? root : nullptr;
+  engine::GameObject* shot = engine::Resources::Instantiate(kBallTemplatePath, map, position,
                                                             glm::quat(1.f, 0.f, 0.f, 0.f));
   if (shot == nullptr) return;  // the loader has logged the missing template
   ball = shot;

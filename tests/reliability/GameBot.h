@@ -37,7 +37,6 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
 #include "game/runner/PlayerMoverment.h"
-#include "game/track/Ball.h"
 #include "game/ui/UIGamePlay.h"
 #include "game/ui/panels/PanelLose.h"
 #include "game/ui/panels/PanelPause.h"
@@ -272,17 +271,6 @@ class GameBot {
     return true;
   }
 
-  bool BallInFlight() const {
-    return engine_.GetWorld().FindObjectOfType<stackrunner::Ball>() != nullptr;
-  }
-  /// Waits for the balls in flight to go (Ball::kLifetime). NOTE: balls are not children of
-  /// the map, so one still flying when the map is rebuilt breaks a box of the new map; the bot
-  /// leaves a dialog only once the last ball is gone, as a player reading it would.
-  bool WaitBallsGone() {
-    return WaitUntil([this] { return !BallInFlight(); }, stackrunner::Ball::kLifetime + 1.f,
-                     "the balls in flight to go");
-  }
-
   void HomeExtras() {
     UIGamePlay* ui = Screen();
     if (Chance(0.15f) && Press(ui->BtnSetting)) {
@@ -342,9 +330,8 @@ class GameBot {
     auto* pause = Expect<PanelPause>("the pause dialog");
     if (pause == nullptr) return true;
     Seconds(0.3f);
-    // Leaving the run from here rebuilds the map at once; with a ball frozen in flight the bot
-    // resumes instead (see WaitBallsGone).
-    const int choice = BallInFlight() ? 0 : Pick(4);
+    // Leaving the run from here rebuilds the map at once, balls in flight and all.
+    const int choice = Pick(4);
     if (choice <= 1) {
       Press(pause->btnContinue);
       Gone<PanelPause>("the pause dialog");
@@ -366,7 +353,6 @@ class GameBot {
     if (offer == nullptr) return false;
     ++tally_.revivalOffers;
     Seconds(0.5f);
-    if (!WaitBallsGone()) return false;
     if (Chance(0.5f) && Press(offer->btnRevival)) {
       ++tally_.revivals;
       revived_ = true;
@@ -386,7 +372,6 @@ class GameBot {
     Seconds(0.5f);
     // Like a player after a loss: often the cube upgrade first (a video; up to 10 cubes).
     if (Chance(0.6f) && Press(lose->BtnUpgradeCube)) Seconds(0.3f);
-    if (!WaitBallsGone()) return false;
     if (Chance(0.25f) && Press(lose->BtnSkip)) {
       ++tally_.skips;
     } else {
@@ -404,7 +389,6 @@ class GameBot {
     if (Chance(0.3f)) Press(win->BtnGetX3);
     if (Chance(0.2f)) Press(win->btnGetCube);
     Seconds(PanelWin::kNoThankDelay + 0.2f);
-    if (!WaitBallsGone()) return false;
     if (OpenPanel<PanelWin>() != nullptr && !Press(win->BtnNoThank))
       return Fail("the win dialog shows no leave button after its delay");
     return Gone<PanelWin>("the win dialog") && Settle();

@@ -212,6 +212,25 @@ TEST_F(StackTest, LostCubesLeaveTheHolderAndGoAtOnceOrAfterEightTenths) {
   EXPECT_TRUE(Events().empty()) << "no End before the finish line";
 }
 
+// A retry pressed while lava burns or a stack check is due: the map is queued for destruction
+// and, later in the same frame, the runner loses cubes. Taken out of the doomed map, such a
+// cube escaped its destruction and stayed in the world for ever (the soak found them).
+TEST_F(StackTest, CubesLostWhileTheMapIsBeingDestroyedGoWithTheMap) {
+  Floor();
+  PlayerMoverment& r = MakeRunner();
+  for (int i = 0; i < 3; ++i) r.AddCube();
+  Seconds(0.2f);
+  std::vector<engine::Ref<engine::GameObject>> stack;
+  for (engine::GameObject* c : Cubes()) stack.emplace_back(c);
+  engine::Object::Destroy(r.GetTransform()->Root()->GetGameObject());
+  r.RemoveLastCube();
+  r.RemoveCube(stack[0].Get(), true);
+  Seconds(1.f);
+  for (size_t i = 0; i < stack.size(); ++i) EXPECT_FALSE(stack[i].IsLive()) << i;
+  for (const engine::Transform* root : engine_.GetWorld().Roots())
+    EXPECT_NE(root->GetGameObject()->Name(), "Cube");
+}
+
 TEST_F(StackTest, CheckingAnEmptyStackBeforeTheFinishOnlyReCentresTheBody) {
   Floor();
   PlayerMoverment& r = MakeRunner();

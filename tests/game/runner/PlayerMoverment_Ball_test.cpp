@@ -118,6 +118,31 @@ TEST_F(ShootBallTest, EveryShotMakesANewBallWithItsSoundAndKeepsTheLast) {
   EXPECT_EQ(ShotSounds(), 2);
 }
 
+// A ball still in flight when the map is rebuilt (a retry, a revival) flew on into the new map
+// and broke one of its boxes: it was made at the world's root. It is the map's now.
+TEST_F(ShootBallTest, ABallBelongsToTheRunnersMapAndGoesWithIt) {
+  engine::GameObject* map = engine::GameObject::Create("Map");
+  map->GetTransform()->SetPosition({1.f, 0.f, 2.f});
+  runner_->GetTransform()->SetParent(map->GetTransform(), true);
+  StackOf(3);
+  runner_->ShootBall();
+  engine::Ref<engine::GameObject> ball = runner_->ball;
+  ASSERT_TRUE(ball.IsLive());
+  EXPECT_EQ(ball->GetTransform()->Parent(), map->GetTransform());
+  EXPECT_NEAR(glm::distance(ball->GetTransform()->Position(), glm::vec3(5.f, 3.5f, 7.f)), 0.f,
+              1e-4f)
+      << "still at the body";
+  engine_.Step(kFrame);
+  EXPECT_NEAR(
+      glm::distance(ball->GetComponent<engine::Rigidbody>()->velocity, glm::vec3(0.f, 0.f, 20.f)),
+      0.f, 1e-3f)
+      << "it flies as before";
+  engine::Object::Destroy(map);
+  engine_.Step(kFrame);
+  EXPECT_FALSE(ball.IsLive());
+  EXPECT_TRUE(engine_.GetWorld().FindObjectsOfType<Ball>().empty());
+}
+
 TEST_F(ShootBallTest, WithoutASoundManagerTheShotIsSilent) {
   engine::Object::Destroy(sounds_->GetGameObject());
   engine_.Step(kFrame);

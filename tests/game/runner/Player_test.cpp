@@ -168,6 +168,29 @@ TEST_F(ContactTest, LavaWithAnEmptyStackLosesAtOnce) {
   EXPECT_EQ(Events(), std::vector<std::string>{"Lose"});
 }
 
+// A wall that ends the run in the frame lava is entered (map 9: lava on one side of the road,
+// a high wall on the other) left the stopped runner burning: half a second later the lava
+// lost the run a second time and a second lose dialog opened over the first.
+TEST_F(ContactTest, LavaNoLongerBurnsARunnerWhoseRunIsOver) {
+  for (const bool lostFirst : {false, true}) {
+    SCOPED_TRACE(lostFirst ? "lost, then lava entered" : "lava entered, then lost");
+    Floor();
+    PlayerMoverment& r = MakeRunner();
+    for (int i = 0; i < 3; ++i) r.AddCube();
+    Seconds(0.2f);
+    engine::Collider& lava = Touchable(*this, "Lava");
+    if (lostFirst) r.Lose();
+    Contacts().OnTriggerEnter(lava);
+    if (!lostFirst) r.Lose();
+    const int cubes = CubeCount();
+    Seconds(2.f);
+    EXPECT_EQ(EventCount(EventID::Lose), 1);
+    EXPECT_EQ(CubeCount(), cubes);
+    EXPECT_EQ(CubeCount(), lostFirst ? 3 : 2) << "only the entry's cube";
+    NewMap();
+  }
+}
+
 TEST_F(ContactTest, RunningThroughLavaCostsTheCubesOfTheTimeSpentInIt) {
   Ground(0.f, 20.f, 60.f);
   MakeRunner();
@@ -270,6 +293,40 @@ TEST_F(ContactTest, GroundPiecesMoveTheCentreLineByTheirAxis) {
   Contacts().OnTriggerStay(*Box("Ground", {7.f, -0.5f, 9.f}, glm::vec3(5.f), false, 90.f));
   EXPECT_FALSE(r.xzAxis);
   EXPECT_EQ(r.currentCenterGroundPoint, 3.f);
+}
+
+// A corner as the level tools build it: the turn zone (6 wide, 1 deep) stands 2.1 before the
+// corner's centre, and the next straight's road covers the corner. A runner that takes the
+// turn in the left lane and steers hard right as soon as it is done comes back over the end
+// of that zone, which reaches into the new straight's right lane; the zone must not turn it
+// again (it did: the runner spun a full circle and ended heading +z across a road along x,
+// held by the sideways limit, never to end the run).
+TEST_F(ContactTest, ATurnZoneTurnsTheRunnerOnceEvenWhenTouchedAgainAfterTheTurn) {
+  for (const float dt : {0.02f, 0.05f}) {
+    SCOPED_TRACE(testing::Message() << "frames of " << dt << " s");
+    NewMap();
+    const float corner = 22.5f;
+    Ground(0.f, 5.f, 30.f);               // z from -10 to the corner
+    Ground(28.75f, corner, 62.5f, 90.f);  // x from the corner's edge on
+    Box("TurnRight", {0.f, 1.f, corner - 2.6f}, {6.f, 3.f, 1.f}, true);
+    PlayerMoverment& r = MakeRunner();
+    StartRunning();
+    int turns = 0;
+    bool wasLocked = false;
+    for (float t = 0.f; t < 5.f; t += dt) {
+      // The left lane up to the turn, then hard right.
+      Steer(r.turn == 1 ? 1.f : -1.f);
+      Step(dt);
+      if (r._lockControl && !wasLocked) ++turns;
+      wasLocked = r._lockControl;
+    }
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(r.sttRun, 1.f) << "heading +x";
+    EXPECT_TRUE(r.xzAxis);
+    const glm::vec3 p = Position();
+    EXPECT_GT(p.x, 20.f) << "ran on along the new straight";
+    EXPECT_NEAR(p.z, corner - 2.f, 1e-3f) << "held at the right edge of the new straight";
+  }
 }
 
 class CheckpointContactTest : public RunnerTest {
