@@ -315,10 +315,11 @@ void PaintCrown(SpritePainter& s) {
 void PaintHeart(SpritePainter& s) {
   s.Fill(
       [](vec2 p) {
-        // Two circles and the triangle under them.
-        const std::vector<vec2> v = {{-0.82f, 0.22f}, {0.82f, 0.22f}, {0.f, -0.8f}};
-        return Union(Union(Circle(p, {-0.4f, 0.3f}, 0.44f), Circle(p, {0.4f, 0.3f}, 0.44f)),
-                     Polygon(p, v) - 0.04f);
+        // Two circles and the point under them, its sides tangent to the circles.
+        const std::vector<vec2> v = {
+            {-0.707f, 0.036f}, {0.f, -0.84f}, {0.707f, 0.036f}, {0.f, 0.3f}};
+        return Union(Union(Circle(p, {-0.38f, 0.3f}, 0.42f), Circle(p, {0.38f, 0.3f}, 0.42f)),
+                     Polygon(p, v));
       },
       kWhite);
 }
@@ -854,18 +855,19 @@ const std::vector<PaintedSprite>& PaintedSprites() {
       {"Magnet", PaintMagnet},
       {"Shirt", PaintShirt},
       {"Crown", PaintCrown},
-      {"Heart", PaintHeart},
       {"Home", PaintHome},
       {"Restart", PaintRestart},
       {"Plus", PaintPlus},
       {"Glow", PaintGlow},
       {"Shadow", PaintShadow},
       {"Ring", PaintRing},
-      {"Trophy", PaintTrophy},
-      {"Gift", PaintGift},
       {"StarEmpty", PaintStarEmpty},
       {"Knob", PaintKnob},
-      // The skins' pictures (shop, win panel), larger: they are shown big.
+      // Pictures shown big (the panels' emblems, the skins in the shop and the win panel),
+      // painted finer.
+      {"Heart", PaintHeart, 256},
+      {"Trophy", PaintTrophy, 256},
+      {"Gift", PaintGift, 256},
       {"Skin0", PaintSkin<0>, 256},
       {"Skin1", PaintSkin<1>, 256},
       {"Skin2", PaintSkin<2>, 256},
