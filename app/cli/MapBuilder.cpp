@@ -10,14 +10,16 @@
 //   about 0.3 v along the old heading while it turns. Its turn trigger is therefore placed
 //   TurnLead(v) before the corner centre, with v the speed the runner will have there (the
 //   speed zones before the turn are followed with the game's own rule), and the runner comes
-//   out of the turn on the new centre line whatever lane it took the turn in.
+//   out of the turn on the new centre line whatever lane it took the turn in. The trigger
+//   reaches ZoneDepth(v) forward from that edge: a frame may last up to the engine's longest
+//   (kMaximumDeltaTime), and the runner, which moves once a frame, must not step over it.
 // - The path (TweenPath) starts at the runner and has a way-point where each turn starts, at
 //   each checkpoint flag and at the finish line; CheckPointMark holds, per flag in track
 //   order, the index of the flag's own way-point, so the road bar's flag distances are exactly
 //   the path distances of the flags, and they match the run distance the runner measures
 //   when it reaches the flag (within a unit; see the path below).
 // - After the finish line: a ladder of 20 steps, step k a block k high and stepDepth deep
-//   with its multiplier trigger at road level, then the end trigger.
+//   with its multiplier trigger at road level, then the end trigger, ZoneDepth deep too.
 // Everything is written in a fixed order with coordinates rounded to 1/1000, so building the
 // same source again gives the same file.
 
@@ -35,6 +37,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "engine/time/Time.h"
 
 namespace stackrunner::tools {
 
@@ -312,6 +315,13 @@ glm::vec2 AxisChangeInTurn(float lead, float speed) {
     across += speed * w * kStep;
   }
   return {along, across};
+}
+
+// Depth of a zone that ends the run or turns it: the runner moves once a frame, by up to
+// speed x kMaximumDeltaTime, and its contact volume (1 deep) must overlap the zone at some
+// frame whatever the frame's length.
+float ZoneDepth(float speed) {
+  return std::max(1.f, Round(speed * engine::kMaximumDeltaTime));
 }
 
 float TurnLead(float speed) {
@@ -612,11 +622,13 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
           break;
       }
     }
-    if (g.turnAfter != Turn::None)
+    if (g.turnAfter != Turn::None) {
+      const float depth = ZoneDepth(g.speedAtEnd);
       children.push_back(
           Instance(g.turnAfter == Turn::Right ? "Maps/Pieces/TurnRight" : "Maps/Pieces/TurnLeft",
                    g.turnAfter == Turn::Right ? "TurnRight" : "TurnLeft",
-                   Transform(g.At(g.triggerAt + 0.5f, 0.f, 0.f), yaw)));
+                   Transform(g.At(g.triggerAt + depth * 0.5f, 0.f, 0.f), yaw, {1.f, 1.f, depth})));
+    }
     track.push_back(std::move(leg));
   }
 
@@ -648,7 +660,9 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     finish.push_back(Instance("Maps/Pieces/Ladder", "Ladder",
                               Transform(g.At(line + kLadderStart), yaw, {1.f, 1.f, stepDepth})));
     const float end = line + kLadderStart + stepDepth * kLadderSteps + 1.f;
-    finish.push_back(Instance("Maps/Pieces/End", "End", Transform(g.At(end + 0.5f), yaw)));
+    const float endDepth = ZoneDepth(g.speedAtEnd);
+    finish.push_back(Instance("Maps/Pieces/End", "End",
+                              Transform(g.At(end + endDepth * 0.5f), yaw, {1.f, 1.f, endDepth})));
   }
 
   // --- the path and the checkpoint marks ---

@@ -164,12 +164,18 @@ TEST_F(BuiltTrack, TurnsStartEarlierTheFasterTheRunnerTakesThem) {
   ASSERT_EQ(left.size(), 1u);
   // First corner at z 42.5 on x 0, taken at the normal 10 units a second; the second corner,
   // along +x, after a "Speed3" zone: 17 units a second, so its trigger stands further back.
-  const float firstLead = 42.5f - right[0]->GetTransform()->Position().z;
+  // Each trigger reaches forward from its near edge as far as the runner goes in the longest
+  // frame (1/3 s) at that speed, so no frame steps over it; its depth is its scale.
+  const float firstDepth = right[0]->GetTransform()->LocalScale().z;
+  const float secondDepth = left[0]->GetTransform()->LocalScale().z;
+  EXPECT_NEAR(firstDepth, 10.f / 3.f, 0.01f);
+  EXPECT_NEAR(secondDepth, 17.f / 3.f, 0.01f);
+  const float firstLead = 42.5f - right[0]->GetTransform()->Position().z + firstDepth * 0.5f;
   const glm::vec3 corner2(0.f + 2.5f + 40.f + 2.5f, 0.f, 42.5f);
-  const float secondLead = corner2.x - left[0]->GetTransform()->Position().x;
-  EXPECT_NEAR(firstLead, 0.31f * 10.f - 1.f, 0.01f)
-      << "trigger centre: lead minus its half depth and the volume's";
-  EXPECT_NEAR(secondLead, 0.31f * 17.f - 1.f, 0.01f);
+  const float secondLead = corner2.x - left[0]->GetTransform()->Position().x + secondDepth * 0.5f;
+  EXPECT_NEAR(firstLead, 0.31f * 10.f - 0.5f, 0.01f)
+      << "trigger's near edge: lead minus the volume's half depth";
+  EXPECT_NEAR(secondLead, 0.31f * 17.f - 0.5f, 0.01f);
   EXPECT_NEAR(left[0]->GetTransform()->Position().z, corner2.z, 1e-3f)
       << "on the straight's centre line";
 }

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "game/core/GemManager.h"
 #include "game/core/KeySave.h"
 #include "game/flow/CheckPoint.h"
@@ -326,6 +327,37 @@ TEST_F(ContactTest, ATurnZoneTurnsTheRunnerOnceEvenWhenTouchedAgainAfterTheTurn)
     const glm::vec3 p = Position();
     EXPECT_GT(p.x, 20.f) << "ran on along the new straight";
     EXPECT_NEAR(p.z, corner - 2.f, 1e-3f) << "held at the right edge of the new straight";
+  }
+}
+
+// The engine lets a frame last up to kMaximumDeltaTime (a hitch, a window dragged): the
+// runner then moves that far in one go, and a zone it overlaps for a shorter stretch of its run
+// can be stepped over without a contact. A turn zone 1 deep is met over 2 units of run (its
+// depth and the contact volume's), less than a third of a second at 10 units/s, so a long frame
+// could skip the turn: the runner ran on across the next straight's road, held at its far
+// edge, for ever. A zone as deep as such a frame's run is met whatever the frame's phase.
+TEST_F(ContactTest, ATurnZoneAsDeepAsTheLongestFramesRunIsNeverSteppedOver) {
+  const float dt = engine::kMaximumDeltaTime;
+  const float corner = 22.5f;
+  const float deep = 10.f * dt;  // the fixture runner's speed
+  for (const float depth : {1.f, deep}) {
+    int missed = 0;
+    for (float phase = 0.f; phase < 10.f * dt; phase += 0.25f) {
+      SCOPED_TRACE(testing::Message() << "zone " << depth << " deep, runner " << phase << " back");
+      NewMap();
+      Ground(0.f, 5.f, 30.f);
+      Ground(28.75f, corner, 62.5f, 90.f);
+      // Its back face where the map builder puts it, 3.1 + 0.5 before the corner's centre.
+      Box("TurnRight", {0.f, 1.f, corner - 3.1f + 0.5f + depth * 0.5f}, {6.f, 3.f, depth}, true);
+      PlayerMoverment& r = MakeRunner({0.f, 0.5f, -phase});
+      StartRunning();
+      for (int frame = 0; frame < 15; ++frame) Step(dt);
+      if (r.sttRun != 1.f) ++missed;
+    }
+    if (depth == 1.f)
+      EXPECT_GT(missed, 0) << "a 1-deep zone is stepped over at some phase";
+    else
+      EXPECT_EQ(missed, 0);
   }
 }
 
