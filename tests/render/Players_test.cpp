@@ -64,6 +64,26 @@ int DistinctColours(const fs::path& png, int& w, int& h) {
   return distinct;
 }
 
+// In a sanitizer build, the words that start the player with Mesa's software GL driver
+// loaded from the start, so that it stays mapped to the end of the process. Mesa loads the
+// driver with dlopen and unloads it when the display closes; the blocks its globals still
+// pointed to then look leaked to the leak checker (about 260 of them, with call stacks in a
+// library no longer there, so no suppression can name them). Kept loaded, they are
+// reachable and the check stays on for everything, the player's own code included. Empty
+// in a plain build, or when the driver is not where Debian puts it.
+std::string KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
+    if (!fs::exists(driver)) continue;
+    // The sanitizer's runtime must otherwise be the first library; here it need not be.
+    return "env LD_PRELOAD=" + std::string(driver) +
+           " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+  }
+#endif
+  return "";
+}
+
 TEST(DesktopPlayer, WithoutADisplayItSaysSoInOneLineAndNamesTheHeadlessCommands) {
   const Result r =
       RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKRUNNER_PLAYER_PATH));
@@ -77,15 +97,11 @@ TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
   if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = TempDir("player");
   const fs::path png = dir / "last.png";
-  // NOTE: X11 and its GL driver keep small allocations to the end of the process, from
-  // libraries already unloaded when the leak checker of a sanitizer build reports them; they
-  // are not the player's, so that check is off for the child (the player's own code is
-  // checked by the in-process rendering tests).
   const Result r = RunCommand(
-      "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 "
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a " +
-      std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --frames 90 --capture " +
-      png.string() + " --data " + (dir / "data").string());
+      "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 xvfb-run -a " +
+      KeepGlDriverLoaded() + std::string(STACKRUNNER_PLAYER_PATH) +
+      " --size 270x480 --frames 90 --capture " + png.string() + " --data " +
+      (dir / "data").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   int w = 0, h = 0;
   EXPECT_GT(DistinctColours(png, w, h), 1) << "the window showed one flat colour";
