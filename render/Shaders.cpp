@@ -81,14 +81,18 @@ void main() {
     // Distance in world units to the nearest edge of this face; the face's own axis is
     // left out.
     vec3 d = (0.5 - abs(vLocal)) * vScale;
+    vec3 face = vScale;
     vec3 ln = abs(vLocalNormal);
-    if (ln.x > 0.5) d.x = 1e4;
-    if (ln.y > 0.5) d.y = 1e4;
-    if (ln.z > 0.5) d.z = 1e4;
+    if (ln.x > 0.5) d.x = face.x = 1e4;
+    if (ln.y > 0.5) d.y = face.y = 1e4;
+    if (ln.z > 0.5) d.z = face.z = 1e4;
     float e = min(d.x, min(d.y, d.z));
     float w = clamp(0.035 * min(vScale.x, min(vScale.y, vScale.z)), 0.02, 0.06);
     float fw = max(fwidth(e), 1e-4);
     edge = 1.0 - smoothstep(w - fw, w + fw, e);
+    // Faces narrower than a few edge widths (the ladder's digit strokes, thin slats) stay
+    // plain: a rim on both sides would leave them looking hollow.
+    edge *= smoothstep(0.1, 0.3, min(face.x, min(face.y, face.z)));
     if (vLocalNormal.y > 0.5) color = mix(color, vec3(1.0), 0.1);
   }
   vec3 n = normalize(vNormal);
