@@ -109,9 +109,9 @@ class Transform : public Component {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  uint64_t changeStamp_;  // beside parent_: the physics reads both every step
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint64_t changeStamp_;
 };
 
 /// Rotation from Euler degrees (z, then x, then y).

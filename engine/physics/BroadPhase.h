@@ -1,9 +1,14 @@
 #pragma once
 /// BroadPhase: finds the pairs of colliders whose grown boxes overlap or touch, among pairs
-/// where at least one collider has a body (two static colliders never meet). Sort and sweep
-/// along the axis where the colliders spread most; the sorted order is kept between steps,
-/// so a step where little moved costs a linear pass. Internal to the physics module.
+/// where at least one collider has a body (two static colliders never meet). Internal to the
+/// physics module.
+///
+/// Colliders that did not move for a few steps (the track, walls standing still) are kept
+/// apart, sorted along the sweep axis, and their pairs among themselves are kept from when
+/// that set was last built: a step costs the colliders that move (sorted and swept among
+/// themselves) and the still boxes they reach, not the whole track.
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -13,21 +18,54 @@ namespace engine {
 
 class BroadPhase {
  public:
-  /// Writes every candidate pair as two slots of `proxies` (in no particular order); slots
-  /// that are not live are ignored.
+  /// Writes every candidate pair as two slots of `proxies` (in no particular order, each pair
+  /// once); slots that are not live are ignored. A proxy whose box changed since the last
+  /// call must say so (`moved`); one that did not keeps its box bit for bit.
   void FindPairs(const std::vector<ColliderProxy>& proxies,
                  std::vector<std::pair<int, int>>& pairs);
 
   /// The sweep axis used by the last call (0 x, 1 y, 2 z).
   int Axis() const { return axis_; }
+  /// Colliders in the still set after the last call.
+  size_t StillCount() const { return stillCount_; }
 
  private:
-  void ChooseAxis(const std::vector<ColliderProxy>& proxies);
-  void SortOrder(const std::vector<ColliderProxy>& proxies, bool axisChanged);
+  void Reset(size_t slots);
+  void UpdateActive(const std::vector<ColliderProxy>& proxies, bool resort);
+  void Rebuild(const std::vector<ColliderProxy>& proxies);
+  void Sweep(const std::vector<ColliderProxy>& proxies, const std::vector<int>& order,
+             std::vector<std::pair<int, int>>& pairs);
+  void QueryStill(const std::vector<ColliderProxy>& proxies, int slot,
+                  std::vector<std::pair<int, int>>& pairs);
 
   int axis_ = 2;
-  std::vector<int> order_;        // live slots, sorted by the low end on the axis, then id
-  std::vector<uint8_t> inOrder_;  // by slot: the slot is in order_
+  // By slot.
+  std::vector<uint8_t> still_;          // in the still set
+  std::vector<uint8_t> active_;         // in activeOrder_
+  std::vector<uint16_t> quietFor_;      // calls in a row it did not move (saturates)
+  std::vector<glm::vec3> stillCentre_;  // box centre when it joined the still set
+  // The colliders that move (or not yet still long enough), sorted by the low end on the
+  // axis, then id; kept between calls so a step where little moved sorts in a linear pass.
+  std::vector<int> activeOrder_;
+  // The still set: the boxes no longer than reach_ on the axis, sorted by low end then id
+  // (low ends, boxes and slots side by side), and the longer ones apart (few: long road
+  // pieces), each looked at by every query.
+  std::vector<float> stillMin_;
+  std::vector<Aabb> stillBox_;
+  std::vector<int> stillSlot_;
+  std::vector<int> longSlots_;
+  float reach_ = 0.f;
+  std::vector<std::pair<int, int>> stillPairs_;  // pairs within the still set (with a body)
+  size_t stillCount_ = 0;                        // members still in it
+  size_t leftStill_ = 0;                         // members that left since it was built
+  int sinceRebuild_ = 0;
+  // Sums of the box centres of the still set per axis (for the choice of the axis).
+  double stillSum_[3] = {0, 0, 0};
+  double stillSumSq_[3] = {0, 0, 0};
+  // Working lists.
+  std::vector<int> members_;
+  std::vector<int> newcomers_;
+  std::vector<float> lengths_;
   std::vector<int> openBodies_;   // sweep: boxes of colliders with a body still open
   std::vector<int> openStatics_;  // sweep: static boxes still open (pruned lazily)
 };

@@ -319,17 +319,14 @@ void PhysicsWorld::SyncColliders(float dt) {
       p.moved = true;
       continue;
     }
-    const uint64_t id = c->InstanceId();
-    if (p.id != id || !p.placed) {
-      p.placed = false;
-      p.id = id;
+    // A slot keeps its collider until it is registered again (which clears `placed`).
+    if (!p.placed) {
+      p.id = c->InstanceId();
       p.gameObject = c->GetGameObject();
       p.transform = p.gameObject->GetTransform();
     }
     const Transform* t = p.transform;
     const Transform* parent = t->Parent();
-    p.layer = p.gameObject->Layer();
-    p.trigger = c->isTrigger;
     const ShapeInputs inputs = c->Inputs();
     // Last step's shape still holds while the same collider's transforms did not change, its
     // own values did not, every body index is the same and no dynamic body moves it.
@@ -422,8 +419,9 @@ void PhysicsWorld::BuildContacts(float dt) {
       std::swap(i, j);
     }
     if (lo->hasBody && lo->body == hi->body) continue;
-    if (!layers_.Collide(lo->layer, hi->layer)) continue;
-    if (lo->trigger || hi->trigger) {
+    // Layer and trigger flag as they are now (read for the pairs found, not every collider).
+    if (!layers_.Collide(lo->gameObject->Layer(), hi->gameObject->Layer())) continue;
+    if (lo->collider->isTrigger || hi->collider->isTrigger) {
       s.triggerPairs.emplace_back(i, j);
       continue;
     }

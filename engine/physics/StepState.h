@@ -57,8 +57,6 @@ struct ColliderProxy {
   Aabb fat;                      ///< its box grown by its body's motion this step
   int body = -1;                 ///< index into the step's bodies, -1 for a static collider
   bool hasBody = false;
-  int layer = 0;
-  bool trigger = false;
   /// The body on the collider's own object (-1: none), kept from the last step: valid while
   /// the same collider (id) holds the slot and no body joined or left.
   int ownBody = -1;
@@ -67,8 +65,8 @@ struct ColliderProxy {
   bool placed = false;                   ///< shape, body and the fields below are from a past step
   uint64_t placedAt = 0;                 ///< the transform clock when the shape was placed
   ShapeInputs inputs;                    ///< the collider's own values the shape was placed with
-  const Transform* transform = nullptr;  ///< the collider's transform (same collider id)
-  GameObject* gameObject = nullptr;      ///< the collider's object (same collider id)
+  const Transform* transform = nullptr;  ///< the collider's transform
+  GameObject* gameObject = nullptr;      ///< the collider's object
 };
 
 /// A body's pose as the last step read it, by its index in the world's body list (valid

@@ -112,6 +112,7 @@ TweenHandle TweenManager::Add(TweenState state) {
   if (s.loops == 0) s.loops = 1;
   order_.push_back({index, generation});
   ++activeCount_;
+  CountTokens(s, 1);
   return TweenHandle(id_, index, generation);
 }
 
@@ -296,8 +297,20 @@ void TweenManager::Finish(uint32_t index, uint32_t generation) {
   }
 }
 
+void TweenManager::CountTokens(const TweenState& s, int by) {
+  auto count = [by](std::unordered_map<const LifeToken*, int>& map, const LifeToken* token) {
+    if (token == nullptr) return;
+    auto it = map.try_emplace(token, 0).first;
+    it->second += by;
+    if (it->second <= 0) map.erase(it);
+  };
+  count(targetTokens_, s.target.TokenPtr().get());
+  count(hostTokens_, s.host.TokenPtr().get());
+}
+
 void TweenManager::Free(TweenState& s, uint32_t index) {
   if (!s.live) return;
+  CountTokens(s, -1);
   s.live = false;
   ++s.generation;
   --activeCount_;
@@ -377,6 +390,9 @@ void TweenManager::OnComponentDeactivated(Component& component) {
   const LifeToken* hostToken = nullptr;
   if (component.GetGameObject() != nullptr && component.GetTransform() == &component)
     hostToken = component.GetGameObject()->Token().get();
+  // Nothing aimed at it and nothing hosted by its object: no tween to stop.
+  if (!targetTokens_.contains(token) && (hostToken == nullptr || !hostTokens_.contains(hostToken)))
+    return;
   for (const Order& o : order_) {
     if (!Alive(o.index, o.generation)) continue;
     TweenState& s = slots_[o.index];

@@ -33,7 +33,8 @@ Pairs BruteForce(const std::vector<ColliderProxy>& proxies) {
 }
 
 // Random boxes on a track that runs along z, then along x (so the sweep axis changes), with
-// a few bodies among many static boxes; some leave, some come, bodies move every round.
+// a few bodies among many static boxes; some leave, some come, bodies move every round, and
+// the statics stand still long enough to join the still set, then some of them move again.
 TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
   std::mt19937 rng(7);
   auto uniform = [&](float lo, float hi) {
@@ -51,20 +52,33 @@ TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
   }
   BroadPhase broad;
   Pairs pairs;
-  for (int round = 0; round < 12; ++round) {
+  bool hadStill = false;
+  for (int round = 0; round < 40; ++round) {
     for (size_t i = 0; i < proxies.size(); ++i) {
       ColliderProxy& p = proxies[i];
-      if (p.hasBody) p.fat = p.fat.Translated({uniform(-0.3f, 0.3f), 0.f, uniform(-0.3f, 0.3f)});
-      if (round >= 6 && !p.hasBody && i % 3 == 0) {
+      p.moved = false;
+      // Bodies move, but every fifth stands still in a round (a kinematic wall waiting).
+      if (p.hasBody && (i / 10 + static_cast<size_t>(round)) % 5 != 0) {
+        p.fat = p.fat.Translated({uniform(-0.3f, 0.3f), 0.f, uniform(-0.3f, 0.3f)});
+        p.moved = true;
+      }
+      if (round >= 20 && round < 26 && !p.hasBody && i % 3 == 0) {
         // The track turns: statics move over to a run along x.
         const glm::vec3 e = p.fat.Extents();
         p.fat = engine::Aabb::FromCenterExtents({uniform(0.f, 300.f), 1.f, uniform(-3.f, 3.f)}, e);
+        p.moved = true;
       }
-      if (i % 37 == static_cast<size_t>(round)) p.live = !p.live;  // leave, or come back
+      if (i % 37 == static_cast<size_t>(round % 20)) {
+        p.live = !p.live;  // leave, or come back
+        p.moved = true;
+      }
     }
     broad.FindPairs(proxies, pairs);
     ASSERT_EQ(Normalised(pairs), BruteForce(proxies)) << "round " << round;
+    hadStill = hadStill || broad.StillCount() > 0;
   }
+  EXPECT_TRUE(hadStill) << "statics that stand still are kept apart";
+  EXPECT_GT(broad.StillCount(), 400u) << "the moved statics stood still again";
   EXPECT_EQ(broad.Axis(), 0) << "the track runs along x at the end";
 }
 
