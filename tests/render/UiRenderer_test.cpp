@@ -211,6 +211,30 @@ TEST_F(UiRender, RoundSpritesLeaveTheirCornersOutAndIconsShowTheirPicture) {
   EXPECT_LT(gold.b, 0.4f);
 }
 
+TEST_F(UiRender, SelectedFrameIsGreenRoundATintedInsideAndFadeClearsDownwards) {
+  // 400 units are 100 pixels here: the frame's border is about 4 pixels wide.
+  engine::Image* chosen =
+      AddImage("Chosen", {0.3f, 0.6f}, {0, 0}, {400, 400}, {0.f, 0.f, 1.f, 1.f});
+  chosen->sprite = "UI/Selected";
+  engine::Image* sky = AddImage("Sky", {0.75f, 0.4f}, {0, 0}, {300, 600}, engine::kWhite);
+  sky->sprite = "UI/Fade";
+  const Frame frame = StepAndRender(kWidth, kHeight);
+  const glm::vec3 green(0.26f, 0.77f, 0.39f);
+  const glm::ivec2 border = PixelAt(*chosen->GetRectTransform(), {0.5f, 0.985f});
+  const glm::ivec2 inside = PixelAt(*chosen->GetRectTransform(), {0.5f, 0.5f});
+  const glm::ivec2 corner = PixelAt(*chosen->GetRectTransform(), {0.01f, 0.99f});
+  EXPECT_TRUE(Near(frame.At(border.x, border.y), green));
+  EXPECT_TRUE(Near(frame.At(inside.x, inside.y), glm::mix(glm::vec3(0, 0, 1), green, 0.12f)));
+  EXPECT_TRUE(Near(frame.At(corner.x, corner.y), kBackground));
+  const auto at = [&](float t) {
+    const glm::ivec2 p = PixelAt(*sky->GetRectTransform(), {0.5f, t});
+    return frame.At(p.x, p.y);
+  };
+  EXPECT_TRUE(Near(at(0.98f), glm::vec3(1.f)));
+  EXPECT_TRUE(Near(at(0.5f), glm::mix(kBackground, glm::vec3(1.f), 0.5f)));
+  EXPECT_TRUE(Near(at(0.02f), kBackground));
+}
+
 TEST_F(UiRender, TextIsDrawnInsideItsRectangleOnTheAlignedSide) {
   struct Case {
     engine::TextAlignment alignment;
