@@ -10,6 +10,7 @@
 /// GameObject::Find...) read it.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
@@ -44,25 +45,42 @@ class Engine {
   S* AddSystem(std::unique_ptr<S> system) {
     S* raw = system.get();
     systems_.push_back(std::move(system));
+    systemCache_.clear();  // a type asked for before may be found now
     return raw;
   }
   /// Tells every system that `component` was deactivated or is being destroyed.
   void NotifyComponentDeactivated(Component& component) {
     for (auto& s : systems_) s->OnComponentDeactivated(component);
   }
+  /// The first system that is an S, or nullptr. Found once per type (the input axis asks
+  /// for its system every frame), then kept until a system is added.
   template <class S>
   S* GetSystem() const {
+    const void* key = &SystemKey<S>::id;
+    for (const auto& [k, found] : systemCache_)
+      if (k == key) return static_cast<S*>(found);
+    S* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<S*>(s.get())) {
+        found = t;
+        break;
+      }
+    systemCache_.emplace_back(key, found);
+    return found;
   }
 
  private:
+  template <class S>
+  struct SystemKey {
+    static constexpr char id = 0;  // its address tells the type
+  };
+
   TimeState time_;
   std::unique_ptr<World> world_;
   std::unique_ptr<RoutineScheduler> routines_;
   SceneManager scenes_;
   std::vector<std::unique_ptr<System>> systems_;
+  mutable std::vector<std::pair<const void*, void*>> systemCache_;  // type key, system
   double fixedAccumulator_ = 0.0;
   Engine* previous_ = nullptr;
 };

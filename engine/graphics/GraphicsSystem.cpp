@@ -1,27 +1,11 @@
 #include "engine/graphics/GraphicsSystem.h"
 
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/TrailRenderer.h"
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-
-template <class T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-  const auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);  // keeps the enable order of the others
-}
-
-}  // namespace
 
 GraphicsSystem* GraphicsSystem::Current() {
   Engine* engine = Engine::Current();
@@ -29,37 +13,42 @@ GraphicsSystem* GraphicsSystem::Current() {
 }
 
 void GraphicsSystem::Register(MeshRenderer* renderer) {
-  AddOnce(meshRenderers_, renderer);
+  meshRenderers_.Add(renderer);
 }
 void GraphicsSystem::Unregister(MeshRenderer* renderer) {
-  Remove(meshRenderers_, renderer);
+  meshRenderers_.Remove(renderer);
 }
 void GraphicsSystem::Register(TrailRenderer* trail) {
-  AddOnce(trails_, trail);
+  trails_.Add(trail);
 }
 void GraphicsSystem::Unregister(TrailRenderer* trail) {
-  Remove(trails_, trail);
+  trails_.Remove(trail);
 }
 void GraphicsSystem::Register(ParticleSystem* particles) {
-  AddOnce(particleSystems_, particles);
+  particleSystems_.Add(particles);
 }
 void GraphicsSystem::Unregister(ParticleSystem* particles) {
-  Remove(particleSystems_, particles);
+  particleSystems_.Remove(particles);
 }
 void GraphicsSystem::Register(Light* light) {
-  AddOnce(lights_, light);
+  lights_.Add(light);
 }
 void GraphicsSystem::Unregister(Light* light) {
-  Remove(lights_, light);
+  lights_.Remove(light);
 }
 
 void GraphicsSystem::LateFrame() {
   const double now = Time::TimeSinceStartPrecise();
-  for (TrailRenderer* trail : trails_) trail->Record(now);
+  // Index loops over the closed lists, skipping a hole should a step remove one.
+  const std::vector<TrailRenderer*>& trails = trails_.Items();
+  for (size_t i = 0; i < trails.size(); ++i)
+    if (TrailRenderer* trail = trails[i]) trail->Record(now);
   const float scaled = Time::DeltaTime();
   const float unscaled = Time::UnscaledDeltaTime();
-  for (ParticleSystem* particles : particleSystems_)
-    particles->Simulate(particles->useUnscaledTime ? unscaled : scaled);
+  const std::vector<ParticleSystem*>& systems = particleSystems_.Items();
+  for (size_t i = 0; i < systems.size(); ++i)
+    if (ParticleSystem* particles = systems[i])
+      particles->Simulate(particles->useUnscaledTime ? unscaled : scaled);
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 /// happens before they are destroyed), so the lists only ever hold live, active components
 /// and the renderer needs no search of the world per frame.
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -24,10 +26,10 @@ class GraphicsSystem : public System {
   /// The graphics system of the current engine, or nullptr.
   static GraphicsSystem* Current();
 
-  const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
-  const std::vector<TrailRenderer*>& Trails() const { return trails_; }
-  const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
-  const std::vector<Light*>& Lights() const { return lights_; }
+  const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_.Items(); }
+  const std::vector<TrailRenderer*>& Trails() const { return trails_.Items(); }
+  const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_.Items(); }
+  const std::vector<Light*>& Lights() const { return lights_.Items(); }
 
   void Register(MeshRenderer* renderer);
   void Unregister(MeshRenderer* renderer);
@@ -41,10 +43,47 @@ class GraphicsSystem : public System {
   void LateFrame() override;
 
  private:
-  std::vector<MeshRenderer*> meshRenderers_;
-  std::vector<TrailRenderer*> trails_;
-  std::vector<ParticleSystem*> particleSystems_;
-  std::vector<Light*> lights_;
+  // A list in enable order that knows its members: adding one already in it and removing
+  // one cost a lookup, not a search (a map of n renderers loads and goes away in n steps, not
+  // n²). A removal leaves a hole that the next read of the list closes.
+  template <class T>
+  class EnableList {
+   public:
+    void Add(T* item) {
+      if (index_.try_emplace(item, items_.size()).second) items_.push_back(item);
+    }
+    void Remove(T* item) {
+      const auto it = index_.find(item);
+      if (it == index_.end()) return;
+      items_[it->second] = nullptr;
+      index_.erase(it);
+      holes_ = true;
+    }
+    const std::vector<T*>& Items() const {
+      if (holes_) Close();
+      return items_;
+    }
+
+   private:
+    void Close() const {
+      size_t kept = 0;
+      for (T* item : items_)
+        if (item != nullptr) {
+          index_[item] = kept;
+          items_[kept++] = item;
+        }
+      items_.resize(kept);
+      holes_ = false;
+    }
+    mutable std::vector<T*> items_;
+    mutable std::unordered_map<const T*, size_t> index_;  // position in items_
+    mutable bool holes_ = false;
+  };
+
+  EnableList<MeshRenderer> meshRenderers_;
+  EnableList<TrailRenderer> trails_;
+  EnableList<ParticleSystem> particleSystems_;
+  EnableList<Light> lights_;
 };
 
 }  // namespace engine

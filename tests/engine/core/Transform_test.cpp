@@ -88,3 +88,71 @@ TEST(Transform, SiblingOrderCanBeReadAndChanged) {
 }
 
 }  // namespace
+
+// Every change of a transform's pose or parent moves the change stamp of it and of every
+// transform below it; reading, or moving a sibling, does not.
+TEST(Transform, ChangesMoveTheWorldChangeStampOfEverythingBelow) {
+  struct Change {
+    const char* what;
+    void (*apply)(Transform& top, Transform& other);
+  };
+  const Change changes[] = {
+      {"local position",
+       [](Transform& t, Transform&) {
+         t.SetLocalPosition({1.f, 2.f, 3.f});
+       }},
+      {"local rotation",
+       [](Transform& t, Transform&) { t.SetLocalRotation(glm::quat(0.f, 0.f, 1.f, 0.f)); }},
+      {"local Euler angles",
+       [](Transform& t, Transform&) {
+         t.SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"local scale", [](Transform& t, Transform&) { t.SetLocalScale(glm::vec3(2.f)); }},
+      {"world position",
+       [](Transform& t, Transform&) {
+         t.SetPosition({4.f, 0.f, 0.f});
+       }},
+      {"world rotation",
+       [](Transform& t, Transform&) { t.SetRotation(glm::quat(0.f, 1.f, 0.f, 0.f)); }},
+      {"world Euler angles",
+       [](Transform& t, Transform&) {
+         t.SetEulerAngles({10, 0, 0});
+       }},
+      {"translate",
+       [](Transform& t, Transform&) {
+         t.Translate({0.f, 1.f, 0.f});
+       }},
+      {"rotate",
+       [](Transform& t, Transform&) {
+         t.Rotate({0.f, 5.f, 0.f});
+       }},
+      {"rotate around",
+       [](Transform& t, Transform&) {
+         t.RotateAround({1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, 30.f);
+       }},
+      {"re-parented", [](Transform& t, Transform& other) { t.SetParent(&other); }},
+      {"re-parented to the root", [](Transform& t, Transform&) { t.SetParent(nullptr); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    engine::Engine e;
+    GameObject* root = GameObject::Create("root");
+    GameObject* top = GameObject::Create("top", root->GetTransform());
+    GameObject* child = GameObject::Create("child", top->GetTransform());
+    GameObject* leaf = GameObject::Create("leaf", child->GetTransform());
+    GameObject* sibling = GameObject::Create("sibling", root->GetTransform());
+    Transform* leafT = leaf->GetTransform();
+    const uint64_t before = leafT->WorldChangeStamp();
+    EXPECT_LE(before, Transform::TransformClock());
+    // Reading and moving something beside it leave the stamp alone.
+    (void)leafT->Position();
+    (void)leafT->Rotation();
+    sibling->GetTransform()->SetLocalPosition({9.f, 9.f, 9.f});
+    EXPECT_EQ(leafT->WorldChangeStamp(), before);
+    c.apply(*top->GetTransform(), *sibling->GetTransform());
+    EXPECT_GT(leafT->WorldChangeStamp(), before);
+    EXPECT_GT(top->GetTransform()->ChangeStamp(), before);
+    EXPECT_LE(child->GetTransform()->ChangeStamp(), before)
+        << "found up the chain, not pushed down";
+  }
+}

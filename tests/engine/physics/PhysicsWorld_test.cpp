@@ -121,3 +121,91 @@ TEST(PhysicsWorld, StepsFollowScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cube resting on a floor under a parent node; `change` takes the floor away in one way
+// after the floor stood still long enough to be kept from step to step.
+struct FloorChange {
+  const char* what;
+  void (*change)(engine::BoxCollider& floor, engine::Transform& parent, engine::Transform& far);
+};
+
+}  // namespace
+
+// The physics keeps a static collider's shape while its transforms do not change: every way
+// of moving it, its parent or its shape is seen at the next step.
+TEST(PhysicsWorld, AStillColliderIsSeenAgainOnceItOrItsParentsChange) {
+  const FloorChange changes[] = {
+      {"nothing", [](engine::BoxCollider&, engine::Transform&, engine::Transform&) {}},
+      {"floor moved",
+       [](engine::BoxCollider& f, engine::Transform&, engine::Transform&) {
+         f.GetTransform()->SetPosition({0.f, -0.5f, 40.f});
+       }},
+      {"parent moved",
+       [](engine::BoxCollider&, engine::Transform& p, engine::Transform&) {
+         p.SetLocalPosition({40.f, 0.f, 0.f});
+       }},
+      {"parent turned",
+       [](engine::BoxCollider&, engine::Transform& p, engine::Transform&) {
+         p.SetLocalEulerAngles({0.f, 0.f, 90.f});
+       }},
+      {"parent scaled", [](engine::BoxCollider&, engine::Transform& p,
+                           engine::Transform&) { p.SetLocalScale(glm::vec3(0.1f)); }},
+      {"floor moved under a far node",
+       [](engine::BoxCollider& f, engine::Transform&, engine::Transform& far) {
+         f.GetTransform()->SetParent(&far, false);
+       }},
+      {"floor shrunk", [](engine::BoxCollider& f, engine::Transform&,
+                          engine::Transform&) { f.size = glm::vec3(0.1f); }},
+      {"floor's centre moved",
+       [](engine::BoxCollider& f, engine::Transform&, engine::Transform&) {
+         f.center = {0.f, 0.f, 30.f};
+       }},
+      {"floor made a trigger",
+       [](engine::BoxCollider& f, engine::Transform&, engine::Transform&) { f.isTrigger = true; }},
+  };
+  for (const FloorChange& c : changes) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    GameObject* parent = GameObject::Create("track");
+    parent->GetTransform()->SetPosition({0.f, -1.f, 0.f});  // the floor's top is above it
+    GameObject* far = GameObject::Create("far");
+    far->GetTransform()->SetPosition({0.f, 0.f, 100.f});
+    engine::BoxCollider* floor =
+        Box("floor", {0.f, -0.5f, 0.f}, {4.f, 1.f, 4.f}, false, parent->GetTransform());
+    engine::BoxCollider* cube = Box("cube", {0.f, 0.5f, 0.f});
+    Body(cube, false, engine::RigidbodyConstraints::FreezeRotation);
+    for (int i = 0; i < 20; ++i) e.Step(kStep);
+    const glm::vec3 rested = cube->GetTransform()->Position();
+    EXPECT_NEAR(rested.y, 0.5f, 1e-3f) << "rests on the floor";
+    c.change(*floor, *parent->GetTransform(), *far->GetTransform());
+    for (int i = 0; i < 10; ++i) e.Step(kStep);
+    const glm::vec3 after = cube->GetTransform()->Position();
+    if (std::strcmp(c.what, "nothing") == 0)
+      EXPECT_EQ(after, rested) << "a resting cube on a still floor stays exactly still";
+    else
+      EXPECT_GT(glm::length(after - rested), 0.01f) << "the floor changed under the cube";
+  }
+}
+
+// A kinematic wall that stood still for a while and is then moved into a resting cube
+// pushes it, and one moved away lets it through: still bodies are kept like statics.
+TEST(PhysicsWorld, AKinematicBodyThatStoodStillPushesOnceItMoves) {
+  Engine e;
+  physics_test::GroundAlongZ(-10.f, 20.f);
+  engine::BoxCollider* wall = Box("wall", {0.f, 0.5f, 3.f}, {4.f, 1.f, 1.f});
+  Body(wall, true);
+  engine::BoxCollider* cube = Box("cube", {0.f, 0.5f, 0.f});
+  Body(cube, false, engine::RigidbodyConstraints::FreezeRotation);
+  for (int i = 0; i < 20; ++i) e.Step(kStep);
+  const float z0 = cube->GetTransform()->Position().z;
+  for (int i = 0; i < 20; ++i) {
+    wall->GetTransform()->Translate({0.f, 0.f, -0.15f});
+    e.Step(kStep);
+  }
+  EXPECT_LT(cube->GetTransform()->Position().z, z0 - 0.5f) << "pushed back by the wall";
+  EXPECT_LE(cube->GetTransform()->Position().z + 0.5f,
+            wall->GetTransform()->Position().z - 0.5f + 0.01f)
+      << "kept out of the wall";
+}
