@@ -466,6 +466,7 @@ async function measureLoads(browser, origin) {
       firstFrameMs: Math.round(timing.firstFrameMs),
       homeScreenByMs: Math.round(timing.homeMs)
     });
+    await Promise.all(failureShots);
     livePage = null;
     await context.close();
   }
