@@ -15,7 +15,14 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 Aabb Collider::Bounds() const {
-  return ShapeFor(WorldPoseOf(*GetTransform())).box;
+  const Transform& t = *GetTransform();
+  const ShapeInputs inputs = Inputs();
+  if (boundsKnown_ && inputs == boundsInputs_ && t.WorldChangeStamp() <= boundsAt_) return bounds_;
+  boundsAt_ = Transform::TransformClock();
+  bounds_ = ShapeFor(WorldPoseOf(t)).box;
+  boundsInputs_ = inputs;
+  boundsKnown_ = true;
+  return bounds_;
 }
 
 void Collider::OnEnable() {

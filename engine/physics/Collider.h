@@ -8,6 +8,8 @@
 /// nothing: it reports overlaps through the components' OnTriggerEnter/Stay/Exit hooks.
 /// The collider's layer is its object's layer (GameObject::Layer()).
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/physics/Aabb.h"
 #include "engine/physics/WorldPose.h"
@@ -29,7 +31,8 @@ class Collider : public Component {
   /// parent's), or nullptr for a static collider.
   Rigidbody* AttachedRigidbody() const;
   /// The world box that bounds the shape where the transform places it now (for a rotated
-  /// box, the axis-aligned box around it).
+  /// box, the axis-aligned box around it). Kept while the transforms' change stamps and the
+  /// shape's own values say it is the same.
   Aabb Bounds() const;
   /// True while the collider takes part in the physics world.
   bool IsRegistered() const { return slot_ >= 0; }
@@ -50,6 +53,11 @@ class Collider : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;  // the world it joined, while registered
   int slot_ = -1;                  // its slot in that world, -1 while not registered
+  // The last Bounds() and what it was found from (the transform clock, the shape's values).
+  mutable bool boundsKnown_ = false;
+  mutable uint64_t boundsAt_ = 0;
+  mutable ShapeInputs boundsInputs_;
+  mutable Aabb bounds_;
 };
 
 }  // namespace engine

@@ -205,13 +205,14 @@ void PhysicsWorld::SyncBodies(float dt) {
   s.lookupRebuilt = rebuildLookup;
   bodiesChanged_ = false;
   for (Rigidbody* rb : bodies_) {
-    StepBody b;
+    StepBody& b = s.bodies.emplace_back();
     b.rigidbody = rb;
     b.gameObject = rb->GetGameObject();
     const Transform& t = *b.gameObject->GetTransform();
     const Transform* parent = t.Parent();
     // A body none of whose transforms changed since the last read keeps that pose.
-    BodyPose& known = s.bodyPoses[s.bodies.size()];
+    const size_t index = s.bodies.size() - 1;
+    BodyPose& known = s.bodyPoses[index];
     const bool same = known.read && t.ChangeStamp() <= known.readAt &&
                       (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt);
     if (!same) {
@@ -248,8 +249,7 @@ void PhysicsWorld::SyncBodies(float dt) {
       b.velocity = v * free;
     }
     rb->linear_.Clear();
-    if (rebuildLookup) s.bodyLookup.emplace_back(b.gameObject, static_cast<int>(s.bodies.size()));
-    s.bodies.push_back(b);
+    if (rebuildLookup) s.bodyLookup.emplace_back(b.gameObject, static_cast<int>(index));
   }
   if (rebuildLookup)
     std::sort(s.bodyLookup.begin(), s.bodyLookup.end(), [](const auto& a, const auto& b) {
