@@ -312,15 +312,16 @@ void PhysicsWorld::SyncColliders(float dt) {
   for (size_t slot = 0; slot < slots_.size(); ++slot) {
     ColliderProxy& p = s.proxies[slot];
     Collider* c = slots_[slot];
-    p.collider = c;
-    p.live = false;
     if (c == nullptr) {
+      p.collider = nullptr;
+      p.live = false;
       p.placed = false;
       p.moved = true;
       continue;
     }
     // A slot keeps its collider until it is registered again (which clears `placed`).
     if (!p.placed) {
+      p.collider = c;
       p.id = c->InstanceId();
       p.gameObject = c->GetGameObject();
       p.transform = p.gameObject->GetTransform();
@@ -328,9 +329,10 @@ void PhysicsWorld::SyncColliders(float dt) {
     const Transform* t = p.transform;
     const Transform* parent = t->Parent();
     const ShapeInputs inputs = c->Inputs();
-    // Last step's shape still holds while the same collider's transforms did not change, its
-    // own values did not, every body index is the same and no dynamic body moves it.
-    bool same = p.placed && !s.lookupRebuilt && t->ChangeStamp() <= p.placedAt &&
+    // Last step's shape and box still hold while the same collider's transforms did not
+    // change, its own values did not, every body index is the same and no dynamic body moves
+    // it (nor did one grow its box last step).
+    bool same = p.placed && !p.grown && !s.lookupRebuilt && t->ChangeStamp() <= p.placedAt &&
                 inputs == p.inputs &&
                 (p.body < 0 || !s.bodies[static_cast<size_t>(p.body)].dynamic);
     ParentPose* up = nullptr;
@@ -338,42 +340,52 @@ void PhysicsWorld::SyncColliders(float dt) {
       up = &ParentPoseOf(parent);
       same = up->chain <= p.placedAt;
     }
-    if (!same) {
-      // A body index only changes when the lookup does.
-      const bool keepOwn = p.placed && !s.lookupRebuilt;
-      const int own = keepOwn ? p.ownBody : anyBody ? BodyOn(p.gameObject) : -1;
-      p.ownBody = own;
-      WorldPose pose;
-      if (own >= 0) {
-        const StepBody& b = s.bodies[static_cast<size_t>(own)];
-        pose = {b.position, b.rotation, b.scale};
-        p.body = own;
-      } else if (parent != nullptr) {
-        if (up == nullptr) up = &ParentPoseOf(parent);
-        if (!up->bodyKnown) {
-          up->body = FindBody(parent);
-          up->bodyKnown = true;
-        }
-        pose = ComposePose(ParentWorldPose(*up), *t);
-        p.body = up->body;
-      } else {
-        pose = WorldPoseOf(*t);
-        p.body = -1;
+    if (same) {
+      // Nothing to write but what the step's bodies gather (the box and liveness stay).
+      if (p.moved) p.moved = false;
+      if (p.hasBody) {
+        StepBody& b = s.bodies[static_cast<size_t>(p.body)];
+        b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
+        b.hasColliders = true;
       }
-      p.shape = c->ShapeFor(pose);
-      p.hasBody = p.body >= 0;
-      p.inputs = inputs;
-      p.placed = true;
-      p.placedAt = s.clock;
+      continue;
     }
-    p.moved = !same;
+    // A body index only changes when the lookup does.
+    const bool keepOwn = p.placed && !s.lookupRebuilt;
+    const int own = keepOwn ? p.ownBody : anyBody ? BodyOn(p.gameObject) : -1;
+    p.ownBody = own;
+    WorldPose pose;
+    if (own >= 0) {
+      const StepBody& b = s.bodies[static_cast<size_t>(own)];
+      pose = {b.position, b.rotation, b.scale};
+      p.body = own;
+    } else if (parent != nullptr) {
+      if (up == nullptr) up = &ParentPoseOf(parent);
+      if (!up->bodyKnown) {
+        up->body = FindBody(parent);
+        up->bodyKnown = true;
+      }
+      pose = ComposePose(ParentWorldPose(*up), *t);
+      p.body = up->body;
+    } else {
+      pose = WorldPoseOf(*t);
+      p.body = -1;
+    }
+    p.shape = c->ShapeFor(pose);
+    p.hasBody = p.body >= 0;
+    p.inputs = inputs;
+    p.placed = true;
+    p.placedAt = s.clock;
+    p.moved = true;
     p.fat = p.shape.box;
+    p.grown = false;
     if (p.hasBody) {
       StepBody& b = s.bodies[static_cast<size_t>(p.body)];
       b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
       b.hasColliders = true;
       if (b.dynamic) {
         p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance);
+        p.grown = true;
       }
     }
     // A transform gone to infinity or NaN is somebody's bug; keep it out of the sort.

@@ -49,24 +49,27 @@ struct StepBody {
 
 /// A registered collider as the step sees it, indexed by its slot in the world.
 struct ColliderProxy {
-  Collider* collider = nullptr;  ///< nullptr for a free slot
-  bool live = false;             ///< takes part in this step
-  bool moved = true;             ///< its box may differ from the last step's
-  uint64_t id = 0;               ///< creation id (Object::InstanceId)
-  WorldShape shape;              ///< where it is at the start of the step
-  Aabb fat;                      ///< its box grown by its body's motion this step
-  int body = -1;                 ///< index into the step's bodies, -1 for a static collider
-  bool hasBody = false;
-  /// The body on the collider's own object (-1: none), kept from the last step: valid while
-  /// the same collider (id) holds the slot and no body joined or left.
-  int ownBody = -1;
-  // Kept from the step that placed the shape, so a collider whose transforms did not change
-  // since (Transform change stamps) keeps its shape, box and body.
-  bool placed = false;                   ///< shape, body and the fields below are from a past step
+  // What a step reads of a still collider comes first, in one cache line.
+  Collider* collider = nullptr;          ///< nullptr for a free slot
+  const Transform* transform = nullptr;  ///< the collider's transform
   uint64_t placedAt = 0;                 ///< the transform clock when the shape was placed
   ShapeInputs inputs;                    ///< the collider's own values the shape was placed with
-  const Transform* transform = nullptr;  ///< the collider's transform
-  GameObject* gameObject = nullptr;      ///< the collider's object
+  int body = -1;                         ///< index into the step's bodies, -1 for a static collider
+  bool hasBody = false;
+  /// Shape, body and box are from a past step; while its transforms did not change since
+  /// (Transform change stamps), the collider keeps them.
+  bool placed = false;
+  bool grown = false;  ///< `fat` was grown by a dynamic body's motion
+  bool live = false;   ///< takes part in this step
+  bool moved = true;   ///< its box may differ from the last step's
+
+  uint64_t id = 0;   ///< creation id (Object::InstanceId)
+  WorldShape shape;  ///< where it is at the start of the step
+  Aabb fat;          ///< its box grown by its body's motion this step
+  /// The body on the collider's own object (-1: none), kept from the last step: valid while
+  /// the same collider holds the slot and no body joined or left.
+  int ownBody = -1;
+  GameObject* gameObject = nullptr;  ///< the collider's object
 };
 
 /// A body's pose as the last step read it, by its index in the world's body list (valid
