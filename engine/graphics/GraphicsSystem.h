@@ -50,6 +50,9 @@ class GraphicsSystem : public System {
   class EnableList {
    public:
     void Add(T* item) {
+      // Holes are closed here too once they outnumber the members: a list nobody reads (a
+      // headless game draws nothing) would otherwise grow by every object ever enabled.
+      if (items_.size() >= 2 * index_.size() + 16) Close();
       if (index_.try_emplace(item, items_.size()).second) items_.push_back(item);
     }
     void Remove(T* item) {

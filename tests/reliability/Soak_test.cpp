@@ -5,8 +5,9 @@
 // per event) are the same as at the first quiet moment on the same map and layout, and the
 // memory in use does not grow once warm. No error or warning is logged over the whole soak.
 //
-// The test plays 50 runs; STACKRUNNER_SOAK_RUNS=500 (see docs/RELIABILITY.md) plays more with
-// the same checks. Frames are 0.05 s of game time, so a run is a few dozen frames.
+// The test plays 220 runs (about a minute in the debug build, half that under the sanitizers);
+// STACKRUNNER_SOAK_RUNS=500 (see docs/RELIABILITY.md) plays more with the same checks. Frames
+// are 0.05 s of game time, so a run is a few dozen frames.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ namespace reliability {
 namespace {
 
 constexpr float kSoakFrame = 0.05f;
-constexpr int kDefaultRuns = 50;
+constexpr int kDefaultRuns = 220;
 /// Memory in use on a map may wander by this much between quiet moments once warm (allocator
 /// pools, containers that grew once); a map left behind per rebuild passes it at once, a
 /// leak of 10 KiB per run within fifty runs.
