@@ -610,7 +610,11 @@ void PlayerMoverment::OnGetCoin() {
 // ---------------------------------------------------------------------------------------------
 // Run outcome and checkpoints
 
+// A run ends once: a stack burnt away in lava and a wall met in the same frame would
+// otherwise open the revival offer and the lose dialog together, and a wall after the finish
+// line would lose a won run.
 void PlayerMoverment::End() {
+  if (stopped_) return;
   Stop();
   EventDispatcherExtension::PostEvent(this, EventID::Win);
   if (GamePlayController* controller = Controller()) {
@@ -621,6 +625,7 @@ void PlayerMoverment::End() {
 }
 
 void PlayerMoverment::Lose() {
+  if (stopped_) return;
   Stop();
   GamePlayController* controller = Controller();
   if (controller != nullptr && controller->currentCheckPoint >= 0 && !controller->isShowRevival) {

@@ -235,9 +235,10 @@ class PlayerMoverment : public engine::Component {
   void OnGroundContact(const engine::GameObject& ground);
 
   // --- run outcome and checkpoints ---
-  /// The run is won: Stop, post Win, clear the controller's run flags.
+  /// The run is won: Stop, post Win, clear the controller's run flags. Nothing once stopped.
   void End();
-  /// The run failed: Stop; ShowRevival once after a checkpoint, else Lose (final).
+  /// The run failed: Stop; ShowRevival once after a checkpoint, else Lose (final). Nothing
+  /// once stopped (a run ends once).
   void Lose();
   /// Stores the runner's state at `checkPoint` in the level controller.
   void SaveCheckPoint(CheckPoint* checkPoint);

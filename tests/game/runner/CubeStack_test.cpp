@@ -265,10 +265,10 @@ TEST_F(StackTest, AfterTheFinishTheLastLossEndsTheRunUnlessTheTopStepWasReached)
     EXPECT_EQ(trail->sortingOrder, 0);
     Seconds(0.12f);
     EXPECT_EQ(trail->sortingOrder, top ? 1 : 0);
-    // The check of an empty stack ends it the same way.
+    // The check of an empty stack ends it the same way, once: a run already won stays won.
     r.CheckCube();
     Seconds(0.12f);
-    EXPECT_EQ(EventCount(EventID::Win), top ? 0 : 2);
+    EXPECT_EQ(EventCount(EventID::Win), top ? 0 : 1);
     NewMap();
   }
 }

@@ -76,6 +76,37 @@ TEST_F(OutcomeTest, EndPostsWinClearsTheRunFlagsAndLeavesTheReward) {
   EXPECT_EQ(Position(), at) << "a stopped runner stays stopped";
 }
 
+TEST_F(OutcomeTest, ARunEndsOnceWhateverElseItMeetsInTheSameMoment) {
+  // The stack burnt away in lava and a wall met in the same frame: one revival offer, not an
+  // offer and a lose dialog; and a wall after the finish line does not lose a won run.
+  struct Case {
+    const char* first;
+    const char* then;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {{"Lose", "Lose", {"ChangeUI", "ShowRevival"}},
+                        {"End", "Lose", {"ChangeUI", "Win"}},
+                        {"End", "End", {"ChangeUI", "Win"}},
+                        {"Lose", "End", {"ChangeUI", "ShowRevival"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+    PlayerMoverment& r = MakeRunner();
+    StartRunning();
+    GamePlayController& g = Controller();
+    g.currentCheckPoint = 0;
+    for (const char* call : {c.first, c.then}) {
+      if (std::string(call) == "Lose") {
+        r.Lose();
+        g.isShowRevival = true;  // as the revival offer does when it opens
+      } else {
+        r.End();
+      }
+    }
+    EXPECT_EQ(Events(), c.events);
+    NewMap();
+  }
+}
+
 // A corner: a straight along z at x = 0 up to z = 1.5, then one along x centred on z = 3.5.
 class RestoreTest : public RunnerTest {
  protected:
