@@ -194,28 +194,43 @@ void PhysicsWorld::SyncBodies(float dt) {
   StepState& s = *step_;
   ++s.serial;  // every ParentPose entry of the last step is out of date
   s.clock = Transform::TransformClock();
-  s.bodies.clear();
   // The lookup maps each body's object to its index in bodies_ order; it changes only when
   // a body joins or leaves, so it is sorted then and not on every step.
   const bool rebuildLookup = bodiesChanged_;
   if (rebuildLookup) {
     s.bodyLookup.clear();
     s.bodyPoses.assign(bodies_.size(), BodyPose{});
+    s.bodies.clear();
   }
+  // Entries are kept by index while no body joined or left: a kinematic body that did not
+  // move keeps last step's (the solver writes only dynamic bodies' entries).
+  s.bodies.resize(bodies_.size());
   s.lookupRebuilt = rebuildLookup;
   bodiesChanged_ = false;
-  for (Rigidbody* rb : bodies_) {
-    StepBody& b = s.bodies.emplace_back();
+  for (size_t index = 0; index < bodies_.size(); ++index) {
+    Rigidbody* rb = bodies_[index];
+    StepBody& b = s.bodies[index];
+    BodyPose& known = s.bodyPoses[index];
+    if (known.read && rb->isKinematic && !b.dynamic && b.rigidbody == rb) {
+      const Transform& t = *known.transform;
+      const Transform* parent = t.Parent();
+      if (t.ChangeStamp() <= known.readAt &&
+          (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt)) {
+        b.hasColliders = false;  // gathered again from its colliders this step
+        rb->linear_.Clear();
+        continue;
+      }
+    }
+    b = StepBody{};
     b.rigidbody = rb;
     b.gameObject = rb->GetGameObject();
     const Transform& t = *b.gameObject->GetTransform();
     const Transform* parent = t.Parent();
     // A body none of whose transforms changed since the last read keeps that pose.
-    const size_t index = s.bodies.size() - 1;
-    BodyPose& known = s.bodyPoses[index];
     const bool same = known.read && t.ChangeStamp() <= known.readAt &&
                       (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt);
     if (!same) {
+      known.transform = &t;
       known.read = true;
       known.readAt = s.clock;
       known.hasParent = parent != nullptr;
@@ -249,12 +264,14 @@ void PhysicsWorld::SyncBodies(float dt) {
       b.velocity = v * free;
     }
     rb->linear_.Clear();
-    if (rebuildLookup) s.bodyLookup.emplace_back(b.gameObject, static_cast<int>(index));
   }
-  if (rebuildLookup)
+  if (rebuildLookup) {
+    for (size_t index = 0; index < s.bodies.size(); ++index)
+      s.bodyLookup.emplace_back(s.bodies[index].gameObject, static_cast<int>(index));
     std::sort(s.bodyLookup.begin(), s.bodyLookup.end(), [](const auto& a, const auto& b) {
       return std::less<const GameObject*>()(a.first, b.first);
     });
+  }
 }
 
 ParentPose& PhysicsWorld::ParentPoseOf(const Transform* parent) {

@@ -76,7 +76,8 @@ struct ColliderProxy {
 /// while no body joined or left).
 struct BodyPose {
   bool read = false;
-  uint64_t readAt = 0;  ///< the transform clock when it was read
+  const Transform* transform = nullptr;  ///< the body's transform
+  uint64_t readAt = 0;                   ///< the transform clock when it was read
   WorldPose pose;
   bool hasParent = false;
   glm::quat parentRotation{1.f, 0.f, 0.f, 0.f};
