@@ -96,7 +96,8 @@ int RunAutoplay(int argc, char** argv) {
     const stackrunner::tools::LevelResult r = stackrunner::tools::PlayLevel(level, options);
     won += r.won ? 1 : 0;
     const std::string cubes = r.cubesAtFinish >= 0 ? std::to_string(r.cubesAtFinish) : "-";
-    const std::string multiplier = r.won ? "x" + std::to_string(r.multiplier) : "-";
+    std::string multiplier = "-";
+    if (r.won) multiplier = std::to_string(r.multiplier).insert(0, 1, 'x');
     std::printf("%5d  %-8s  %15s  %10s  %5d  %5.1f s", level, r.outcome.c_str(), cubes.c_str(),
                 multiplier.c_str(), r.coins, r.seconds);
     if (!r.won) std::printf("  (%s at %.0f)", r.note.c_str(), r.distance);

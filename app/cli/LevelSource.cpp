@@ -263,7 +263,9 @@ float TrackItem::Extent() const {
 }
 
 std::string SourceProblem::ToString() const {
-  return file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+  std::string text = file;
+  if (line > 0) text += std::to_string(line).insert(0, 1, ':');
+  return text + ": " + message;
 }
 
 const char* KeywordOf(TrackItem::Kind kind) {

@@ -280,7 +280,7 @@ Json BuildLadderTemplate() {
                                         {"material", "Track/Ladder" + std::to_string(k)}}});
     children.push_back(std::move(block));
     // "x" and the number on the step's face, over the step below it.
-    const std::string label = "x" + std::to_string(k);
+    const std::string label = std::to_string(k).insert(0, 1, 'x');
     const float charW = 0.38f, charH = 0.62f, gap = 0.18f;
     const float total =
         static_cast<float>(label.size()) * charW + static_cast<float>(label.size() - 1) * gap;
@@ -288,7 +288,7 @@ Json BuildLadderTemplate() {
     Json digits = {{"name", "Label"}, {"children", Json::array()}};
     for (size_t c = 0; c < label.size(); ++c) {
       AddDigit(digits["children"], label[c], x, height - 1.f, charW, charH, -0.51f,
-               "C" + std::to_string(c));
+               std::to_string(c).insert(0, 1, 'C'));
       x += charW + gap;
     }
     children.push_back(std::move(digits));
