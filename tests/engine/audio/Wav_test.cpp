@@ -40,7 +40,9 @@ TEST(Wav, RoundTripsEveryEncodingAndLayout) {
     EXPECT_EQ(clip->Frames(), 8 / c.channels);
     for (size_t i = 0; i < samples.size(); ++i)
       EXPECT_NEAR(clip->Samples()[i], samples[i], c.tolerance) << "sample " << i;
-    if (c.channels == 2) EXPECT_NEAR(clip->Sample(1, 1), 0.25f, c.tolerance);
+    if (c.channels == 2) {
+      EXPECT_NEAR(clip->Sample(1, 1), 0.25f, c.tolerance);
+    }
   }
 }
 
