@@ -132,6 +132,13 @@ class Checker {
               "not set; the game skips what needs it");
   }
 
+  // Every entry of a list of references is set.
+  template <class R>
+  void NeedEach(const std::string& file, const std::string& field, const std::vector<R>& refs) {
+    for (size_t i = 0; i < refs.size(); ++i)
+      if (!refs[i].IsLive()) Problem(file, field + "/" + std::to_string(i), "not set");
+  }
+
   void CheckTagsAndLayers() {
     const std::vector<std::string> tags = {KeyTags::Obstacle,   KeyTags::CollectCube,
                                            KeyTags::TurnLeft,   KeyTags::TurnRight,
@@ -236,12 +243,8 @@ class Checker {
         Problem(file, where + "/cubeUIs",
                 std::to_string(s->cubeUIs.size()) + " cube icons; the screen shows exactly " +
                     std::to_string(UIGamePlay::kCubeIconCount));
-      for (size_t i = 0; i < s->cubeUIs.size(); ++i)
-        if (!s->cubeUIs[i].IsLive())
-          Problem(file, where + "/cubeUIs/" + std::to_string(i), "not set");
-      for (size_t i = 0; i < s->CheckPointFlag.size(); ++i)
-        if (!s->CheckPointFlag[i].IsLive())
-          Problem(file, where + "/CheckPointFlag/" + std::to_string(i), "not set");
+      NeedEach(file, where + "/cubeUIs", s->cubeUIs);
+      NeedEach(file, where + "/CheckPointFlag", s->CheckPointFlag);
       Need(file, scene, s, s->btnAddCube, "btnAddCube");
       Need(file, scene, s, s->btnShootBall, "btnShootBall");
       Need(file, scene, s, s->UIPlay, "UIPlay");
@@ -311,9 +314,7 @@ class Checker {
       Problem(file, where + "/skinColorTrail",
               std::to_string(r->skinColorTrail.size()) + " entries; needs one per skin (" +
                   std::to_string(std::max(skins, r->SkinObject.size())) + ")");
-    for (size_t i = 0; i < r->SkinObject.size(); ++i)
-      if (!r->SkinObject[i].IsLive())
-        Problem(file, where + "/SkinObject/" + std::to_string(i), "not set");
+    NeedEach(file, where + "/SkinObject", r->SkinObject);
     for (size_t i = 0; i < r->skinMaterial.size(); ++i)
       if (r->skinMaterial[i] == nullptr)
         Problem(file, where + "/skinMaterial/" + std::to_string(i), "no material");

@@ -41,6 +41,19 @@ namespace {
 
 constexpr long kDrawnFrames = 30;  // frames drawn at the end, for the figures
 
+// The off-screen drawing context, or null after saying why.
+std::unique_ptr<render::OffscreenContext> OpenContext(int width, int height) {
+  // Mesa writes no shader cache into the home folder for a one-off picture.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  std::string reason;
+  std::unique_ptr<render::OffscreenContext> context =
+      render::OffscreenContext::Create(width, height, reason);
+  if (context == nullptr)
+    std::fprintf(stderr, "stackrunner-cli screenshot: no off-screen OpenGL ES 3 context: %s\n",
+                 reason.c_str());
+  return context;
+}
+
 void Usage() {
   std::puts(
       "usage: stackrunner-cli screenshot --out PNG [--scene NAME] [--frames N] [--dt SECONDS]\n"
@@ -138,15 +151,8 @@ int ScriptedScreenshot(const std::string& script, const std::string& out, int wi
     }
     for (; !counting->Done(); ++total) counting->Advance();
   }
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  std::string reason;
-  std::unique_ptr<render::OffscreenContext> context =
-      render::OffscreenContext::Create(width, height, reason);
-  if (context == nullptr) {
-    std::fprintf(stderr, "stackrunner-cli screenshot: no off-screen OpenGL ES 3 context: %s\n",
-                 reason.c_str());
-    return 1;
-  }
+  std::unique_ptr<render::OffscreenContext> context = OpenContext(width, height);
+  if (context == nullptr) return 1;
   auto runner = stackrunner::tools::ScenarioRunner::FromFile(script, error);
   if (runner == nullptr) return 2;
   if (quality >= 0) engine::Platform::SetQualityLevel(quality);
@@ -219,16 +225,8 @@ int RunScreenshot(int argc, char** argv) {
   }
   if (!script.empty()) return ScriptedScreenshot(script, out, width, height, quality);
 
-  // Mesa writes no shader cache into the home folder for a one-off picture.
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  std::string reason;
-  std::unique_ptr<render::OffscreenContext> context =
-      render::OffscreenContext::Create(width, height, reason);
-  if (context == nullptr) {
-    std::fprintf(stderr, "stackrunner-cli screenshot: no off-screen OpenGL ES 3 context: %s\n",
-                 reason.c_str());
-    return 1;
-  }
+  std::unique_ptr<render::OffscreenContext> context = OpenContext(width, height);
+  if (context == nullptr) return 1;
 
   engine::Engine engine;
   engine::Settings::Load();
