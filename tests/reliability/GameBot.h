@@ -121,9 +121,13 @@ class GameBot {
       played += dt_;
       UIGamePlay* ui = Screen();
       if (ui == nullptr) return Fail("the screen went away during a run");
-      if (Chance(0.03f)) Press(ui->btnAddCube);
-      if (Chance(0.01f)) Press(ui->btnShootBall);
-      if (Chance(0.004f) && Pause()) return problem_.empty() && Settle();
+      // The run's buttons only while no dialog covers them (a dialog that opened this frame,
+      // such as the win dialog, stands over them for a player's finger).
+      if (!AnyPanel()) {
+        if (Chance(0.03f)) Press(ui->btnAddCube);
+        if (Chance(0.01f)) Press(ui->btnShootBall);
+        if (Chance(0.004f) && Pause()) return problem_.empty() && Settle();
+      }
       if (!problem_.empty()) return false;
       if (OpenPanel<PanelReturnCheckPoint>() != nullptr) {
         engine::Input::ClearAxisOverride("Horizontal");
