@@ -49,11 +49,15 @@ std::vector<Line> SplitLines(const std::string& text) {
   return lines;
 }
 
+// No distance, length or count on a track comes near this; bigger numbers are typing
+// mistakes, and keeping them out keeps every sum and message of the reader in range.
+constexpr float kLargestNumber = 100000.f;
+
 bool ParseNumber(const std::string& word, float& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   const float v = std::strtof(word.c_str(), &end);
-  if (end == word.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+  if (end == word.c_str() || *end != '\0' || !(std::fabs(v) <= kLargestNumber)) return false;
   out = v;
   return true;
 }
@@ -62,7 +66,9 @@ bool ParseInt(const std::string& word, int& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   const long v = std::strtol(word.c_str(), &end, 10);
-  if (end == word.c_str() || *end != '\0') return false;
+  if (end == word.c_str() || *end != '\0' || v < -static_cast<long>(kLargestNumber) ||
+      v > static_cast<long>(kLargestNumber))
+    return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -338,7 +344,7 @@ LevelSource ParseLevelSource(const std::string& text, const std::string& file,
       s.line = line.number;
       s.turnBefore = pendingTurn;
       if (line.words.size() != 2 || !ParseNumber(line.words[1], s.length) || s.length < 6.f)
-        reader.Problem(line.number, "straight: expected a length of at least 6 world units");
+        reader.Problem(line.number, "straight: expected a length from 6 to 100000 world units");
       if (level.straights.empty() && pendingTurn != Turn::None)
         reader.Problem(pendingTurnLine, "a level starts with a straight, not a turn");
       pendingTurn = Turn::None;

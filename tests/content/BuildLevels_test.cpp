@@ -243,6 +243,8 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
       {"map 1\nstraight 40\n  20 checkpoint\n  39 cube 0\nturn left\nstraight 30\nfinish\n",
        "map01.track:4: cube is inside the turn at the end of its straight"},
       {"map 1\nstraight 40\n  10 cube 0\nfinish\n", "map01.track: no checkpoint"},
+      {"map 1\nstraight 1e30\n  3e30 checkpoint\nfinish\n",
+       "map01.track:2: straight: expected a length from 6 to 100000 world units"},
       {"map 1\nstraight 60\n  20 checkpoint\nturn right\nstraight 30\nturn right\nstraight 30\n"
        "turn right\nstraight 60\nfinish\n",
        "map01.track:9: this straight runs into the straight of line 2"},
