@@ -33,6 +33,7 @@
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/prefs/UserDataDir.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/SoundBank.h"
 #include "render/GlHeaders.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
     setup.outboxDir = data;
     setup.quality = options.quality;
     AppSession session(std::move(setup));
-    session.StartSound();
+    // With a sound device, every clip is synthesised now so none is made during play.
+    if (session.StartSound()) stackrunner::SoundBank::Prepare();
 
     render::Renderer renderer;
     if (!renderer.Initialize()) {

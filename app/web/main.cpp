@@ -37,6 +37,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/WebStoragePrefsBackend.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/SoundBank.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -248,6 +249,8 @@ int main() {
   options.prefs = std::move(backend);
   options.outboxDir = "/data";  // the page's memory file system: kept until the page closes
   gApp->session = std::make_unique<AppSession>(std::move(options));
+  // Sound starts on the first touch, which also starts play: synthesise the clips now.
+  stackrunner::SoundBank::Prepare();
   engine::Platform::SetURLOpener(OpenInNewTab);
   ReadDeviceFromBrowser();
 

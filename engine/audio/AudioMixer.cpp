@@ -117,6 +117,9 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
     const int n = clip.Frames();
     const double step = v.pitch * clip.SampleRate() / static_cast<double>(sampleRate);
     const bool stereo = clip.Channels() == 2;
+    const size_t channels = static_cast<size_t>(clip.Channels());
+    // A clip made on first use is made here, the first time it is heard.
+    const float* samples = clip.Samples().data();
     for (int f = 0; f < frames; ++f) {
       if (v.position >= n) {
         if (!v.loop) break;
@@ -125,9 +128,10 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
       const int i0 = static_cast<int>(v.position);
       const int i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
       const float t = static_cast<float>(v.position - i0);
-      const float left = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * t;
-      const float right =
-          stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * t : left;
+      const float* a = samples + static_cast<size_t>(i0) * channels;
+      const float* b = samples + static_cast<size_t>(i1) * channels;
+      const float left = a[0] + (b[0] - a[0]) * t;
+      const float right = stereo ? a[1] + (b[1] - a[1]) * t : left;
       out[2 * f] += left * v.volume;
       out[2 * f + 1] += right * v.volume;
       v.position += step;

@@ -10,7 +10,9 @@
 ///   once, also by sounds already playing.
 /// - Time moves only through Advance (no output device: the model runs in real time
 ///   silently) or Mix (a device backend asks for frames; positions move by what was mixed).
-///   Exactly one of them runs per frame (AudioSystem), so there is one clock.
+///   Exactly one of them runs per frame (AudioSystem), so there is one clock. Advance reads
+///   only a clip's rate and length, never its samples: a clip made on first use
+///   (AudioClip) is made by the first Mix that plays it, and never in a silent game.
 /// - Mix writes interleaved stereo floats: mono clips go to both sides, stereo to their own;
 ///   clips are resampled to the output rate (times pitch) by linear interpolation; the sum
 ///   is limited to -1..1. A looping voice wraps its position; any other ends at the clip's

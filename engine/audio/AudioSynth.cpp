@@ -24,11 +24,39 @@ float Oscillator(Waveform wave, double phase, float duty) {
   return 0.f;
 }
 
-// Frequency at fraction `f` of a sweep: geometric between two positive ends, else linear.
-double SweepHz(double from, double to, double f) {
-  if (from > 0.0 && to > 0.0) return from * std::pow(to / from, f);
-  return from + (to - from) * f;
-}
+// A frequency sweeping over `count` samples from `from` to `to`: geometric between two
+// positive ends (one multiplication a sample instead of a pow), else linear. At sample i it
+// reads from * (to / from)^(i / count), as a pow would, up to rounding; with equal ends it
+// stays exactly `from`.
+class Sweep {
+ public:
+  Sweep(double from, double to, long count)
+      : from_(from),
+        to_(to),
+        count_(count),
+        geometric_(from > 0.0 && to > 0.0),
+        ratio_(geometric_ && count > 0 ? std::pow(to / from, 1.0 / static_cast<double>(count))
+                                       : 1.0),
+        hz_(from) {}
+
+  double Hz() const { return hz_; }
+  bool Constant() const { return from_ == to_; }
+  // Moves on to sample `next`.
+  void Step(long next) {
+    if (geometric_)
+      hz_ *= ratio_;
+    else
+      hz_ = from_ + (to_ - from_) * (static_cast<double>(next) / static_cast<double>(count_));
+  }
+
+ private:
+  double from_;
+  double to_;
+  long count_;
+  bool geometric_;
+  double ratio_;
+  double hz_;
+};
 
 }  // namespace
 
@@ -50,7 +78,25 @@ float Envelope::Level(float t, float length) const {
 AudioSynth::AudioSynth(float seconds, int sampleRate) : sampleRate_(sampleRate) {
   assert(sampleRate > 0 && "a synth needs a positive sample rate");
   assert(seconds >= 0.f && "a synth buffer cannot be negative in length");
-  samples_.assign(static_cast<size_t>(std::lround(seconds * static_cast<float>(sampleRate))), 0.f);
+  samples_.assign(static_cast<size_t>(FramesOf(seconds, sampleRate)), 0.f);
+}
+
+int AudioSynth::FramesOf(float seconds, int sampleRate) {
+  return static_cast<int>(std::lround(seconds * static_cast<float>(sampleRate)));
+}
+
+std::shared_ptr<AudioClip> AudioSynth::BuildOnFirstUse(std::string name, float seconds,
+                                                       int sampleRate,
+                                                       std::function<void(AudioSynth&)> compose) {
+  assert(sampleRate > 0 && "a synth needs a positive sample rate");
+  assert(seconds >= 0.f && "a synth buffer cannot be negative in length");
+  assert(compose && "a clip made on first use needs something to compose it");
+  return std::make_shared<AudioClip>(std::move(name), 1, sampleRate, FramesOf(seconds, sampleRate),
+                                     [seconds, sampleRate, compose = std::move(compose)] {
+                                       AudioSynth synth(seconds, sampleRate);
+                                       compose(synth);
+                                       return synth.Limited();
+                                     });
 }
 
 float AudioSynth::NoteHz(int midiNote) {
@@ -77,14 +123,16 @@ AudioSynth& AudioSynth::Add(const SynthTone& tone) {
   const long first = std::lround(tone.at * rate);
   const long count = std::lround(tone.seconds * rate);
   const double endHz = tone.endHz > 0.f ? tone.endHz : tone.startHz;
+  Sweep hz(tone.startHz, endHz, count);
   double phase = 0.0;
   for (long i = 0; i < count; ++i) {
     const float t = static_cast<float>(i / rate);
     const float level = tone.envelope.Level(t, tone.seconds);
     Put(first + i, tone.volume * level * Oscillator(tone.wave, phase, tone.duty));
     // Integrating the frequency keeps the wave continuous through a sweep.
-    phase += SweepHz(tone.startHz, endHz, static_cast<double>(i) / count) / rate;
-    phase -= std::floor(phase);
+    phase += hz.Hz() / rate;
+    if (phase >= 1.0 || phase < 0.0) phase -= std::floor(phase);
+    hz.Step(i + 1);
   }
   return *this;
 }
@@ -95,6 +143,12 @@ AudioSynth& AudioSynth::Add(const SynthNoise& noise) {
   const long count = std::lround(noise.seconds * rate);
   uint32_t state = noise.seed != 0 ? noise.seed : 0x9E3779B9u;
   const double endHz = noise.lowpassEndHz > 0.f ? noise.lowpassEndHz : noise.lowpassStartHz;
+  Sweep cutoff(noise.lowpassStartHz, endHz, count);
+  // The filter's smoothing factor for a cutoff; worked out once when the cutoff holds still.
+  const auto Alpha = [rate](double hz) {
+    return static_cast<float>(1.0 - std::exp(-kTwoPi * hz / rate));
+  };
+  const float steadyAlpha = Alpha(noise.lowpassStartHz);
   float filtered = 0.f;
   for (long i = 0; i < count; ++i) {
     state ^= state << 13;  // xorshift32: the same noise on every platform
@@ -102,10 +156,10 @@ AudioSynth& AudioSynth::Add(const SynthNoise& noise) {
     state ^= state << 5;
     float value = static_cast<float>(state >> 8) * (2.f / 16777216.f) - 1.f;
     if (noise.lowpassStartHz > 0.f) {
-      const double cutoff = SweepHz(noise.lowpassStartHz, endHz, static_cast<double>(i) / count);
-      const float alpha = static_cast<float>(1.0 - std::exp(-kTwoPi * cutoff / rate));
+      const float alpha = cutoff.Constant() ? steadyAlpha : Alpha(cutoff.Hz());
       filtered += alpha * (value - filtered);
       value = filtered;
+      cutoff.Step(i + 1);
     }
     const float t = static_cast<float>(i / rate);
     Put(first + i, noise.volume * noise.envelope.Level(t, noise.seconds) * value);
@@ -115,9 +169,10 @@ AudioSynth& AudioSynth::Add(const SynthNoise& noise) {
 
 AudioSynth& AudioSynth::Mix(const AudioClip& clip, float at, float volume) {
   const long first = std::lround(at * static_cast<double>(sampleRate_));
+  const float* in = clip.Samples().data();
+  const bool stereo = clip.Channels() == 2;
   for (int f = 0; f < clip.Frames(); ++f) {
-    const float mono =
-        clip.Channels() == 2 ? 0.5f * (clip.Sample(f, 0) + clip.Sample(f, 1)) : clip.Sample(f, 0);
+    const float mono = stereo ? 0.5f * (in[2 * f] + in[2 * f + 1]) : in[f];
     Put(first + f, volume * mono);
   }
   return *this;
@@ -135,10 +190,14 @@ AudioSynth& AudioSynth::Normalize(float peak) {
   return *this;
 }
 
-std::shared_ptr<AudioClip> AudioSynth::Build(std::string name) const {
+std::vector<float> AudioSynth::Limited() const {
   std::vector<float> out(samples_);
   for (float& s : out) s = std::clamp(s, -1.f, 1.f);
-  return std::make_shared<AudioClip>(std::move(name), 1, sampleRate_, std::move(out));
+  return out;
+}
+
+std::shared_ptr<AudioClip> AudioSynth::Build(std::string name) const {
+  return std::make_shared<AudioClip>(std::move(name), 1, sampleRate_, Limited());
 }
 
 }  // namespace engine

@@ -16,8 +16,16 @@
 /// - WrapAround makes sound that runs past the end continue at the start, so a looping clip
 ///   (music) has no seam at the loop point.
 /// - Nothing clips while building: Normalize or Gain set the final level.
+/// - BuildOnFirstUse makes a clip that knows its length at once and composes its samples
+///   the first time they are read (AudioClip): a game that never plays sound aloud never
+///   synthesises it. The samples are the same as Build's for the same steps.
+/// - Cost: a sweep multiplies the frequency by a fixed ratio each sample (no pow a sample),
+///   and a filter whose cutoff holds still works out its smoothing factor once. Everything
+///   is computed in a fixed order from the inputs and the seed, so the same steps give the
+///   same samples each time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +78,13 @@ class AudioSynth {
   /// A silent buffer of `seconds`.
   explicit AudioSynth(float seconds, int sampleRate = kDefaultSampleRate);
 
+  /// Frames of a buffer of `seconds` at `sampleRate` (what the constructor makes).
+  static int FramesOf(float seconds, int sampleRate);
+  /// A mono clip of `seconds` whose samples are made when first read: `compose` is run on a
+  /// fresh synth of that length and rate, then the clip takes what Build would have.
+  static std::shared_ptr<AudioClip> BuildOnFirstUse(std::string name, float seconds, int sampleRate,
+                                                    std::function<void(AudioSynth&)> compose);
+
   /// Frequency in Hz of a MIDI note number (69 is A4, 440 Hz; 60 is middle C).
   static float NoteHz(int midiNote);
 
@@ -91,6 +106,8 @@ class AudioSynth {
   std::shared_ptr<AudioClip> Build(std::string name) const;
 
  private:
+  // The buffer with samples limited to -1..1.
+  std::vector<float> Limited() const;
   // Adds `value` at sample `index` (wrapping or dropping what falls outside).
   void Put(long index, float value);
 

@@ -12,6 +12,12 @@
 /// with WrapAround so the tails of the last bar continue at the start: the loop has no seam.
 /// The music is built at 22050 Hz (half the effect rate) to keep its memory small; the mixer
 /// resamples it.
+///
+/// Each clip is a recipe (length, rate, the steps that compose it). Register adds clips made
+/// on first use: their lengths are known at once, and their samples are synthesised the first
+/// time the mixer plays them aloud, so a headless run (no sound output) synthesises nothing.
+/// The desktop and web players call Prepare before the first frame so no sound is made
+/// during play.
 
 #include "game/audio/SoundBank.h"
 
@@ -77,48 +83,42 @@ void Pluck(AudioSynth& s, int midi, float at, float seconds, float volume) {
   s.Add(Tone(Waveform::Sine, Hz(midi + 12), 0.f, at, seconds, volume * 0.25f, env));
 }
 
-std::shared_ptr<AudioClip> Click(const std::string& name) {
-  AudioSynth s(0.07f);
+void Click(AudioSynth& s) {
   s.Add(Tone(Waveform::Sine, 1400.f, 900.f, 0.f, 0.05f, 0.6f, Shape(0.002f, 0.04f, 0.f, 0.008f)));
   s.Add(Tone(Waveform::Triangle, 2800.f, 1800.f, 0.f, 0.03f, 0.15f,
              Shape(0.002f, 0.025f, 0.f, 0.005f)));
-  return s.Normalize(0.55f).Build(name);
+  s.Normalize(0.55f);
 }
 
-std::shared_ptr<AudioClip> CollectCube(const std::string& name, int variant) {
+void CollectCube(AudioSynth& s, int variant) {
   static constexpr std::array<int, 3> kBase = {76, 79, 81};  // E5, G5, A5
   const int base = kBase[static_cast<size_t>(variant)];
-  AudioSynth s(0.26f);
   Pluck(s, base, 0.f, 0.1f, 0.5f);
   Pluck(s, base + 7, 0.06f, 0.18f, 0.5f);
-  return s.Normalize(0.7f).Build(name);
+  s.Normalize(0.7f);
 }
 
-std::shared_ptr<AudioClip> DropCube(const std::string& name) {
-  AudioSynth s(0.25f);
+void DropCube(AudioSynth& s) {
   s.Add(Tone(Waveform::Sine, 220.f, 90.f, 0.f, 0.2f, 0.7f, Shape(0.003f, 0.18f, 0.f, 0.02f)));
   s.Add(Noise(0.f, 0.12f, 0.4f, Shape(0.002f, 0.1f, 0.f, 0.02f), 1200.f, 300.f, 7));
-  return s.Normalize(0.7f).Build(name);
+  s.Normalize(0.7f);
 }
 
-std::shared_ptr<AudioClip> Magnet(const std::string& name) {
-  AudioSynth s(0.5f);
+void Magnet(AudioSynth& s) {
   const Envelope env = Shape(0.03f, 0.3f, 0.4f, 0.1f);
   s.Add(Tone(Waveform::Triangle, 330.f, 990.f, 0.f, 0.45f, 0.5f, env));
   s.Add(Tone(Waveform::Triangle, 495.f, 1485.f, 0.f, 0.45f, 0.2f, env));
-  return s.Normalize(0.6f).Build(name);
+  s.Normalize(0.6f);
 }
 
-std::shared_ptr<AudioClip> CheckPointClip(const std::string& name) {
-  AudioSynth s(0.6f);
+void CheckPointClip(AudioSynth& s) {
   static constexpr std::array<int, 4> kArp = {72, 76, 79, 84};  // C5 E5 G5 C6
   for (size_t i = 0; i < kArp.size(); ++i)
     Pluck(s, kArp[i], 0.07f * static_cast<float>(i), 0.3f, 0.45f);
-  return s.Normalize(0.7f).Build(name);
+  s.Normalize(0.7f);
 }
 
-std::shared_ptr<AudioClip> Win(const std::string& name) {
-  AudioSynth s(1.5f);
+void Win(AudioSynth& s) {
   static constexpr std::array<int, 3> kRise = {67, 72, 76};  // G4 C5 E5
   for (size_t i = 0; i < kRise.size(); ++i)
     Pluck(s, kRise[i], 0.15f * static_cast<float>(i), 0.18f, 0.5f);
@@ -126,11 +126,10 @@ std::shared_ptr<AudioClip> Win(const std::string& name) {
   for (int midi : {72, 76, 79, 84})
     s.Add(Tone(Waveform::Triangle, Hz(midi), 0.f, 0.45f, 1.0f, 0.3f, held));
   s.Add(Tone(Waveform::Sine, Hz(91), 0.f, 0.45f, 0.8f, 0.1f, held));
-  return s.Normalize(0.75f).Build(name);
+  s.Normalize(0.75f);
 }
 
-std::shared_ptr<AudioClip> Lose(const std::string& name) {
-  AudioSynth s(1.7f);
+void Lose(AudioSynth& s) {
   static constexpr std::array<int, 3> kFall = {67, 66, 65};  // G4 F#4 F4
   const Envelope env = Shape(0.02f, 0.15f, 0.6f, 0.06f);
   for (size_t i = 0; i < kFall.size(); ++i) {
@@ -141,33 +140,30 @@ std::shared_ptr<AudioClip> Lose(const std::string& name) {
   const Envelope last = Shape(0.02f, 0.3f, 0.5f, 0.4f);
   s.Add(Tone(Waveform::Triangle, Hz(64), Hz(63), 0.9f, 0.8f, 0.5f, last));
   s.Add(Tone(Waveform::Sine, Hz(52), Hz(51), 0.9f, 0.8f, 0.25f, last));
-  return s.Normalize(0.65f).Build(name);
+  s.Normalize(0.65f);
 }
 
-std::shared_ptr<AudioClip> Coin(const std::string& name, int variant) {
+void Coin(AudioSynth& s, int variant) {
   static constexpr std::array<std::pair<int, int>, 2> kNotes = {{{83, 88}, {84, 91}}};
   const auto [first, second] = kNotes[static_cast<size_t>(variant)];
-  AudioSynth s(0.32f);
   s.Add(Tone(Waveform::Triangle, Hz(first), 0.f, 0.f, 0.07f, 0.5f, Shape(0.003f, 0.f, 1.f, 0.01f)));
   s.Add(Tone(Waveform::Triangle, Hz(second), 0.f, 0.07f, 0.25f, 0.5f,
              Shape(0.003f, 0.2f, 0.1f, 0.04f)));
   s.Add(Tone(Waveform::Sine, Hz(second + 12), 0.f, 0.07f, 0.2f, 0.12f,
              Shape(0.003f, 0.15f, 0.f, 0.04f)));
-  return s.Normalize(0.6f).Build(name);
+  s.Normalize(0.6f);
 }
 
-std::shared_ptr<AudioClip> ShootBall(const std::string& name) {
-  AudioSynth s(0.35f);
+void ShootBall(AudioSynth& s) {
   s.Add(Noise(0.f, 0.33f, 0.6f, Shape(0.02f, 0.3f, 0.f, 0.01f), 500.f, 4000.f, 11));
   s.Add(Tone(Waveform::Sine, 600.f, 250.f, 0.f, 0.2f, 0.3f, Shape(0.005f, 0.18f, 0.f, 0.02f)));
-  return s.Normalize(0.65f).Build(name);
+  s.Normalize(0.65f);
 }
 
-std::shared_ptr<AudioClip> DropBox(const std::string& name) {
-  AudioSynth s(0.4f);
+void DropBox(AudioSynth& s) {
   s.Add(Noise(0.f, 0.35f, 0.7f, Shape(0.002f, 0.3f, 0.f, 0.04f), 3000.f, 200.f, 23));
   s.Add(Tone(Waveform::Sine, 160.f, 50.f, 0.f, 0.25f, 0.6f, Shape(0.002f, 0.22f, 0.f, 0.03f)));
-  return s.Normalize(0.75f).Build(name);
+  s.Normalize(0.75f);
 }
 
 // --- music ---
@@ -226,8 +222,7 @@ void AddPhrase(AudioSynth& s, const std::vector<MelodyNote>& phrase, float start
   }
 }
 
-std::shared_ptr<AudioClip> Music(const std::string& name) {
-  AudioSynth s(SoundBank::kMusicSeconds, kMusicRate);
+void Music(AudioSynth& s) {
   s.WrapAround();
   const Envelope padEnv = Shape(0.25f, 0.5f, 0.6f, 0.4f);
   const Envelope bassEnv = Shape(0.01f, 0.3f, 0.3f, 0.08f);
@@ -270,29 +265,38 @@ std::shared_ptr<AudioClip> Music(const std::string& name) {
   AddPhrase(s, PhraseA(), 4 * kBar);
   AddPhrase(s, PhraseB(), 8 * kBar);
   AddPhrase(s, PhraseA(), 12 * kBar);
-  return s.Normalize(0.7f).Build(name);
+  s.Normalize(0.7f);
 }
 
-using Maker = std::shared_ptr<AudioClip> (*)(const std::string&);
+// How each clip is made: its length and rate (known before any sample is made) and the
+// steps that compose it on a fresh synth of that length.
+struct Recipe {
+  const char* name;
+  float seconds;
+  int sampleRate;
+  void (*compose)(AudioSynth&);
+};
 
-const std::vector<std::pair<std::string, Maker>>& Makers() {
-  static const std::vector<std::pair<std::string, Maker>> makers = {
-      {SoundBank::kClick, &Click},
-      {SoundBank::kCollectCube1, [](const std::string& n) { return CollectCube(n, 0); }},
-      {SoundBank::kCollectCube2, [](const std::string& n) { return CollectCube(n, 1); }},
-      {SoundBank::kCollectCube3, [](const std::string& n) { return CollectCube(n, 2); }},
-      {SoundBank::kDropCube, &DropCube},
-      {SoundBank::kMagnet, &Magnet},
-      {SoundBank::kCheckPoint, &CheckPointClip},
-      {SoundBank::kWin, &Win},
-      {SoundBank::kLose, &Lose},
-      {SoundBank::kCoin1, [](const std::string& n) { return Coin(n, 0); }},
-      {SoundBank::kCoin2, [](const std::string& n) { return Coin(n, 1); }},
-      {SoundBank::kShootBall, &ShootBall},
-      {SoundBank::kDropBox, &DropBox},
-      {SoundBank::kMusic, &Music},
+constexpr int kEffectRate = AudioSynth::kDefaultSampleRate;
+
+const std::vector<Recipe>& Recipes() {
+  static const std::vector<Recipe> recipes = {
+      {SoundBank::kClick, 0.07f, kEffectRate, &Click},
+      {SoundBank::kCollectCube1, 0.26f, kEffectRate, [](AudioSynth& s) { CollectCube(s, 0); }},
+      {SoundBank::kCollectCube2, 0.26f, kEffectRate, [](AudioSynth& s) { CollectCube(s, 1); }},
+      {SoundBank::kCollectCube3, 0.26f, kEffectRate, [](AudioSynth& s) { CollectCube(s, 2); }},
+      {SoundBank::kDropCube, 0.25f, kEffectRate, &DropCube},
+      {SoundBank::kMagnet, 0.5f, kEffectRate, &Magnet},
+      {SoundBank::kCheckPoint, 0.6f, kEffectRate, &CheckPointClip},
+      {SoundBank::kWin, 1.5f, kEffectRate, &Win},
+      {SoundBank::kLose, 1.7f, kEffectRate, &Lose},
+      {SoundBank::kCoin1, 0.32f, kEffectRate, [](AudioSynth& s) { Coin(s, 0); }},
+      {SoundBank::kCoin2, 0.32f, kEffectRate, [](AudioSynth& s) { Coin(s, 1); }},
+      {SoundBank::kShootBall, 0.35f, kEffectRate, &ShootBall},
+      {SoundBank::kDropBox, 0.4f, kEffectRate, &DropBox},
+      {SoundBank::kMusic, SoundBank::kMusicSeconds, kMusicRate, &Music},
   };
-  return makers;
+  return recipes;
 }
 
 }  // namespace
@@ -300,25 +304,39 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
 const std::vector<std::string>& SoundBank::Names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (const auto& [name, maker] : Makers()) out.push_back(name);
+    for (const Recipe& r : Recipes()) out.push_back(r.name);
     return out;
   }();
   return names;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Build(const std::string& name) {
-  for (const auto& [clipName, maker] : Makers())
-    if (clipName == name) return maker(clipName);
+  for (const Recipe& r : Recipes()) {
+    if (r.name != name) continue;
+    AudioSynth s(r.seconds, r.sampleRate);
+    r.compose(s);
+    return s.Build(name);
+  }
   return nullptr;
 }
 
 void SoundBank::Register() {
-  static std::vector<std::shared_ptr<AudioClip>> built;
-  if (built.empty())
-    for (const auto& [name, maker] : Makers()) built.push_back(maker(name));
+  // Made on first use: a headless game, whose mixer never reads a sample, synthesises nothing.
+  static const std::vector<std::shared_ptr<AudioClip>> clips = [] {
+    std::vector<std::shared_ptr<AudioClip>> out;
+    for (const Recipe& r : Recipes())
+      out.push_back(AudioSynth::BuildOnFirstUse(r.name, r.seconds, r.sampleRate, r.compose));
+    return out;
+  }();
   engine::AudioClipLibrary& library = engine::AudioClipLibrary::Shared();
-  for (const std::shared_ptr<AudioClip>& clip : built)
+  for (const std::shared_ptr<AudioClip>& clip : clips)
     if (library.Find(clip->Name()) != clip) library.Add(clip);
+}
+
+void SoundBank::Prepare() {
+  Register();
+  for (const std::string& name : Names())
+    if (auto clip = engine::AudioClipLibrary::Shared().Find(name)) clip->Prepare();
 }
 
 }  // namespace stackrunner

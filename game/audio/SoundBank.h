@@ -1,7 +1,9 @@
 #pragma once
 /// SoundBank: the game's sounds, synthesised in code (we ship no sample files) and registered
 /// by name in the engine's clip library, so scenes and templates name their clips ("Click",
-/// "Coin1"...). Effects are short, soft-edged tones; the music is a 32-second loop.
+/// "Coin1"...). Effects are short, soft-edged tones; the music is a 32-second loop. A clip's
+/// samples are synthesised when first read (a headless run never reads them), or all at
+/// once by Prepare.
 
 #include <memory>
 #include <string>
@@ -37,9 +39,13 @@ class SoundBank {
   /// Synthesises the clip `name` (a new clip on every call); nullptr for an unknown name.
   static std::shared_ptr<engine::AudioClip> Build(const std::string& name);
   /// Adds every clip of the bank to the engine's shared clip library under its name. The
-  /// clips are synthesised once per process and reused; calling again re-adds any that
-  /// the library lost (e.g. after Clear).
+  /// clips are made once per process and reused, each synthesised the first time its samples
+  /// are read (lengths are known at once); calling again re-adds any that the library lost
+  /// (e.g. after Clear).
   static void Register();
+  /// Registers the clips and synthesises every one not made yet, so that playing them later
+  /// costs nothing (the players with sound call it before the first frame).
+  static void Prepare();
 };
 
 }  // namespace stackrunner

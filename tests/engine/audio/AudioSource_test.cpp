@@ -156,6 +156,28 @@ TEST_F(AudioSourceTest, BackendPullsRealTimeFramesFromTheMixer) {
   EXPECT_FLOAT_EQ(source_->GetTime(), 0.5f) << "positions move by what was mixed";
 }
 
+// With no output (a headless game) the voices only move in time; a clip made on first use
+// is made by the first mix that plays it aloud.
+TEST_F(AudioSourceTest, ClipsMadeOnFirstUseAreMadeOnlyWhenMixed) {
+  int made = 0;
+  source_->clip = std::make_shared<AudioClip>("later", 1, 1000, 10000, [&made] {
+    ++made;
+    return std::vector<float>(10000, 0.8f);
+  });
+  source_->Play();
+  Frames(2);
+  EXPECT_FLOAT_EQ(source_->GetTime(), 0.5f);
+  EXPECT_EQ(made, 0) << "nothing heard, nothing synthesised";
+
+  auto backend = std::make_unique<NullAudioBackend>();
+  NullAudioBackend* output = backend.get();
+  ASSERT_TRUE(AudioSystem::Current()->SetBackend(std::move(backend), 8000));
+  Frames(1);
+  EXPECT_EQ(made, 1);
+  EXPECT_FLOAT_EQ(output->LastPeak(), 0.8f);
+  EXPECT_FLOAT_EQ(source_->GetTime(), 0.75f);
+}
+
 // An output whose device cannot be opened.
 class NoDevice : public AudioBackend {
  public:

@@ -53,6 +53,7 @@ TEST(AudioSynth, FrequenciesAndSweepsHaveTheirCycles) {
       {Waveform::Saw, 110.f, 0.f, 110.0},
       // An exponential sweep runs (to - from) / ln(to / from) cycles.
       {Waveform::Sine, 100.f, 400.f, 300.0 / std::log(4.0)},
+      {Waveform::Triangle, 2000.f, 250.f, 1750.0 / std::log(8.0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.wave));
@@ -63,6 +64,39 @@ TEST(AudioSynth, FrequenciesAndSweepsHaveTheirCycles) {
   EXPECT_FLOAT_EQ(AudioSynth::NoteHz(69), 440.f);
   EXPECT_FLOAT_EQ(AudioSynth::NoteHz(81), 880.f);
   EXPECT_NEAR(AudioSynth::NoteHz(60), 261.63f, 0.01f);
+}
+
+// A sweep ends at its end frequency: the last 0.1 s of a 1 s sweep from 200 Hz to 1600 Hz
+// runs 1600 / ln 8 * (1 - 2^-0.3), about 144 cycles (one that lagged behind its sweep would
+// run fewer, one stuck at its start 20).
+TEST(AudioSynth, SweepsReachTheirEndFrequency) {
+  AudioSynth synth(1.f, 48000);
+  synth.Add(SynthTone{.startHz = 200.f, .endHz = 1600.f, .seconds = 1.f});
+  const std::vector<float>& s = synth.Samples();
+  const std::vector<float> tail(s.end() - 4800, s.end());
+  EXPECT_NEAR(UpwardZeroCrossings(tail), 1600.0 / std::log(8.0) * (1.0 - std::pow(2.0, -0.3)), 2.0);
+}
+
+TEST(AudioSynth, ClipBuiltOnFirstUseHasTheSamplesOfABuiltOne) {
+  const auto compose = [](AudioSynth& s) {
+    s.WrapAround();
+    s.Add(SynthTone{.wave = Waveform::Sine, .startHz = 900.f, .endHz = 300.f, .seconds = 0.2f});
+    s.Add(SynthTone{.wave = Waveform::Square, .startHz = 220.f, .at = 0.1f, .seconds = 0.2f});
+    s.Add(SynthNoise{.seconds = 0.15f, .lowpassStartHz = 3000.f, .lowpassEndHz = 200.f});
+    s.Normalize(0.7f);
+  };
+  AudioSynth eager(0.25f, 8000);
+  compose(eager);
+  const auto built = eager.Build("Sounds/Now");
+  const auto later = AudioSynth::BuildOnFirstUse("Sounds/Later", 0.25f, 8000, compose);
+
+  EXPECT_FALSE(later->Made());
+  EXPECT_EQ(later->Name(), "Sounds/Later");
+  EXPECT_EQ(later->Channels(), 1);
+  EXPECT_EQ(later->SampleRate(), 8000);
+  EXPECT_EQ(later->Frames(), built->Frames());
+  EXPECT_EQ(AudioSynth::FramesOf(0.25f, 8000), 2000);
+  EXPECT_EQ(later->Samples(), built->Samples());
 }
 
 TEST(AudioSynth, EnvelopeShapesTheLevel) {

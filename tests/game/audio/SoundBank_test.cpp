@@ -26,6 +26,34 @@ TEST(SoundBank, RegistersEveryClipByNameInTheSharedLibraryOnce) {
   EXPECT_EQ(SoundBank::Build("Sounds/Nope"), nullptr);
 }
 
+// The registered clips are made on first use (a headless run never synthesises them), and
+// make what a fresh Build makes.
+TEST(SoundBank, RegisteredClipsKnowTheirLengthAndMakeWhatBuildMakes) {
+  SoundBank::Register();
+  engine::AudioClipLibrary& library = engine::AudioClipLibrary::Shared();
+  for (const std::string& name : SoundBank::Names()) {
+    SCOPED_TRACE(name);
+    auto registered = library.Find(name);
+    auto built = SoundBank::Build(name);
+    ASSERT_NE(registered, nullptr);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(registered->Frames(), built->Frames());
+    EXPECT_EQ(registered->SampleRate(), built->SampleRate());
+    EXPECT_EQ(registered->Channels(), built->Channels());
+    EXPECT_EQ(registered->Samples(), built->Samples());
+  }
+}
+
+TEST(SoundBank, PrepareMakesEveryClip) {
+  engine::AudioClipLibrary::Shared().Clear();
+  SoundBank::Prepare();
+  for (const std::string& name : SoundBank::Names()) {
+    auto clip = engine::AudioClipLibrary::Shared().Find(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_TRUE(clip->Made()) << name;
+  }
+}
+
 // Effects are short and soft: below full scale, silent at both ends (no click at start or
 // stop), and without sample-to-sample jumps that would sound like a crack.
 TEST(SoundBank, EffectsAreShortSoftEdgedAndBelowFullScale) {
