@@ -1,30 +1,81 @@
 // `stackrunner-cli autoplay`: the playtest bot plays levels headless at full speed and prints
-// one line per level: result, cubes at the finish line, multiplier, coins, time. Exit code 0
-// when every level played was won.
+// one line per level: result, cubes at the finish line, multiplier, coins, time; then how
+// many were won, and how much game time was played in how much wall time. Exit code 0 when
+// every level played was won.
+//
+// Levels at once. Every level starts from a fresh launch with its own saves in memory and
+// the engine's random seed, so a level plays the same alone, after others or in another
+// process. With --jobs N above 1 each level is played in a child process of its own (fork:
+// the engine has process-wide singletons, so threads in one process would share them), at
+// most N at a time, the longest maps first. A child writes exactly what the one-process run
+// prints for its level (the bot's --verbose and --trace lines included) into a pipe, then a
+// small binary report (won, game seconds) after it; the parent reads every pipe as it fills
+// (a child with much to say never blocks on a full pipe), and prints each level's text in
+// level order as soon as the levels before it are done. So the output is the one-process
+// output byte for byte, except the wall time and the ratio on the last line.
+//
+// Shared start-up work (the component registry and whatever else a game keeps for the next
+// one in the process) is done once in the parent before the first fork, by making and
+// dropping one game: the children inherit it instead of each doing it again. A level after that is
+// the same as a level after others in one process, which plays as it does alone.
+//
+// Failures. A child that dies by a signal, exits with another code or ends without its report
+// is that level's failure, printed in its place with what happened; the exit code is then 3.
+// A child asks the kernel to kill it when the parent dies (Linux), so an interrupted or
+// killed parent leaves no child running.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "app/cli/HeadlessGame.h"
 #include "app/cli/PlaytestBot.h"
 #include "engine/content/Resources.h"
 
 namespace {
 
+using stackrunner::tools::BotOptions;
+using stackrunner::tools::LevelResult;
+
+/// Exit code when a level's process crashed or could not run.
+constexpr int kExitChildFailed = 3;
+
 void Usage() {
   std::puts(
       "usage: stackrunner-cli autoplay [LEVEL | FROM-TO ...] [--straight] [--no-buttons]\n"
-      "                                [--dt SECONDS] [--verbose] [--trace] [--content DIR]\n"
+      "                                [--dt SECONDS] [--jobs N] [--verbose] [--trace]\n"
+      "                                [--content DIR]\n"
       "  Plays each level (default: every shipped map) from a fresh launch with the saves of a\n"
       "  player who reached it, and prints per level: result, cubes at the finish line,\n"
-      "  multiplier, coins and game time. The bot steers by what it sees ahead; --straight is\n"
+      "  multiplier, coins and game time; then the levels won, and the game time played\n"
+      "  against the wall time it took. The bot steers by what it sees ahead; --straight is\n"
       "  the careless bot that only runs straight on; --no-buttons never presses add-cube or\n"
       "  shoot. --verbose shows the bot's plan twice a second, --trace the runner every frame.\n"
-      "  Exit code 0 when every level was won.");
+      "  --jobs N plays up to N levels at once, each in a process of its own (default: one per\n"
+      "  core, at most one per level; 1: one after another in this process); the output is the\n"
+      "  same either way but for the wall time.\n"
+      "  Exit code 0 when every level was won, 1 when one was not, 3 when a level's process\n"
+      "  crashed (its line says how), 2 for a bad argument.");
 }
 
 // A whole positive number filling all of `text`.
@@ -49,11 +100,242 @@ bool ParseLevels(const std::string& arg, std::vector<int>& out) {
   return true;
 }
 
+// The level's line, as the table under the header shows it.
+void PrintResult(const LevelResult& r) {
+  const std::string cubes = r.cubesAtFinish >= 0 ? std::to_string(r.cubesAtFinish) : "-";
+  std::string multiplier = "-";
+  if (r.won) multiplier = std::to_string(r.multiplier).insert(0, 1, 'x');
+  std::printf("%5d  %-8s  %15s  %10s  %5d  %5.1f s", r.level, r.outcome.c_str(), cubes.c_str(),
+              multiplier.c_str(), r.coins, r.seconds);
+  if (!r.won) std::printf("  (%s at %.0f)", r.note.c_str(), r.distance);
+  if (r.cubesAdded + r.ballsShot > 0)
+    std::printf("  [%d cube(s) added, %d ball(s)]", r.cubesAdded, r.ballsShot);
+  std::printf("\n");
+}
+
+// What became of one level, however it was played.
+struct Played {
+  bool won = false;
+  bool processFailed = false;  // its process crashed or could not run
+  float seconds = 0.f;         // game time from the first input to the end
+};
+
+// ---------------------------------------------------------------------------------------------
+// Levels in child processes.
+
+// Written by a child after its level's text: the last bytes of its pipe.
+struct ChildReport {
+  uint32_t magic;
+  int32_t won;
+  float seconds;
+};
+constexpr uint32_t kReportMagic = 0x41505231u;  // "APR1"
+
+void WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+struct Child {
+  pid_t pid = -1;
+  int fd = -1;  // read end of its pipe
+  size_t index = 0;
+};
+
+// The level's failure line in the table's columns.
+void PrintFailure(int level, const char* outcome, const std::string& what) {
+  std::printf("%5d  %-8s  %15s  %10s  %5s  %7s  (%s)\n", level, outcome, "-", "-", "-", "-",
+              what.c_str());
+}
+
+// Runs in the child: plays the level with standard output going to `fd`, then reports.
+[[noreturn]] void PlayInChild(int level, const BotOptions& options, int fd, pid_t parent) {
+#if defined(__linux__)
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+  // The parent may have gone before the request above was made.
+  if (::getppid() != parent) ::_exit(kExitChildFailed);
+  if (fd != STDOUT_FILENO) {
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+  }
+  const LevelResult r = stackrunner::tools::PlayLevel(level, options);
+  PrintResult(r);
+  std::fflush(stdout);
+  const ChildReport report{kReportMagic, r.won ? 1 : 0, r.seconds};
+  WriteAll(STDOUT_FILENO, &report, sizeof(report));
+  // NOTE: _exit, not exit: the parent's exit handlers and static objects are the parent's.
+  ::_exit(0);
+}
+
+// Makes and drops one game, so that what a game builds once per process (the component
+// registry and what else it keeps for the next game) is built before the children are forked.
+void WarmUp(const BotOptions& options) {
+  stackrunner::tools::HeadlessOptions headless;
+  headless.contentRoot = options.contentRoot;
+  stackrunner::tools::HeadlessGame game(headless);
+}
+
+// What the child's text and exit status say about its level; the report is cut off `text`.
+Played Collect(int level, int status, std::string& text) {
+  Played played;
+  ChildReport report{};
+  bool reported = false;
+  if (text.size() >= sizeof(report)) {
+    std::memcpy(&report, text.data() + text.size() - sizeof(report), sizeof(report));
+    reported = report.magic == kReportMagic;
+  }
+  if (reported) text.resize(text.size() - sizeof(report));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) {
+    played.won = report.won != 0;
+    played.seconds = report.seconds;
+    return played;
+  }
+  played.processFailed = true;
+  // A line cut short by the crash ends before the failure line starts.
+  if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    const char* name = ::strsignal(sig);
+    PrintFailure(
+        level, "crashed",
+        "killed by signal " + std::to_string(sig) + (name ? std::string(", ") + name : ""));
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    PrintFailure(level, "failed", "exited with code " + std::to_string(WEXITSTATUS(status)));
+  } else {
+    PrintFailure(level, "failed", "ended without a result");
+  }
+  return played;
+}
+
+// A level's place in the parallel run.
+struct Slot {
+  enum class State { Waiting, Running, Ended, NotStarted } state = State::Waiting;
+  std::string text;  // what its child wrote so far
+  int status = 0;    // its child's wait status, once ended
+  std::string why;   // why it could not start
+};
+
+// The order to start the levels in: the longest first, so that with fewer jobs than levels
+// no long level starts last and runs alone. A level's map file size stands for its length
+// (the track and what is on it); ties keep level order.
+std::vector<size_t> StartOrder(const std::vector<int>& levels, const BotOptions& options) {
+  const std::filesystem::path maps =
+      std::filesystem::path(options.contentRoot.empty() ? engine::Resources::ContentRoot()
+                                                        : options.contentRoot) /
+      "Resources" / "Maps";
+  std::vector<uintmax_t> size(levels.size(), 0);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    std::error_code ec;
+    const uintmax_t bytes =
+        std::filesystem::file_size(maps / ("Map" + std::to_string(levels[i]) + ".json"), ec);
+    size[i] = ec ? 0 : bytes;
+  }
+  std::vector<size_t> order(levels.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return size[a] > size[b]; });
+  return order;
+}
+
+std::vector<Played> PlayInChildren(const std::vector<int>& levels, const BotOptions& options,
+                                   size_t jobs) {
+  WarmUp(options);
+  const std::vector<size_t> order = StartOrder(levels, options);
+  const pid_t self = ::getpid();
+  std::vector<Played> played(levels.size());
+  std::vector<Slot> slots(levels.size());
+  std::vector<Child> running;
+  std::vector<pollfd> waiting;
+  size_t next = 0;     // the next level to start, in `order`
+  size_t printed = 0;  // levels printed so far, in order
+  char buffer[16384];
+  while (printed < levels.size()) {
+    while (running.size() < jobs && next < levels.size()) {
+      const size_t index = order[next++];
+      Slot& slot = slots[index];
+      int fds[2];
+      if (::pipe(fds) != 0) {
+        slot.state = Slot::State::NotStarted;
+        slot.why = std::string("could not open a pipe: ") + std::strerror(errno);
+        continue;
+      }
+      std::fflush(stdout);  // what is buffered must not be written by the child too
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        for (const Child& c : running) ::close(c.fd);
+        PlayInChild(levels[index], options, fds[1], self);
+      }
+      const int error = errno;
+      ::close(fds[1]);
+      if (pid < 0) {
+        ::close(fds[0]);
+        slot.state = Slot::State::NotStarted;
+        slot.why = std::string("could not start a process: ") + std::strerror(error);
+        continue;
+      }
+      slot.state = Slot::State::Running;
+      running.push_back({pid, fds[0], index});
+    }
+
+    if (!running.empty()) {
+      waiting.clear();
+      for (const Child& c : running) waiting.push_back({c.fd, POLLIN, 0});
+      // On EINTR nothing is ready and the loop polls again.
+      if (::poll(waiting.data(), waiting.size(), -1) < 0) waiting.clear();
+      for (size_t i = waiting.size(); i-- > 0;) {
+        if (waiting[i].revents == 0) continue;
+        const Child c = running[i];
+        const ssize_t n = ::read(c.fd, buffer, sizeof(buffer));
+        if (n > 0) {
+          slots[c.index].text.append(buffer, static_cast<size_t>(n));
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // The end of the pipe: the child has exited or is about to.
+        ::close(c.fd);
+        int status = 0;
+        while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        slots[c.index].state = Slot::State::Ended;
+        slots[c.index].status = status;
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+
+    // Whatever is done prints now, in level order.
+    for (; printed < levels.size(); ++printed) {
+      Slot& slot = slots[printed];
+      if (slot.state == Slot::State::Ended) {
+        played[printed] = Collect(levels[printed], slot.status, slot.text);
+      } else if (slot.state == Slot::State::NotStarted) {
+        PrintFailure(levels[printed], "failed", slot.why);
+        played[printed].processFailed = true;
+      } else {
+        break;
+      }
+      slot.text = std::string();
+      std::fflush(stdout);
+    }
+  }
+  return played;
+}
+
 }  // namespace
 
 int RunAutoplay(int argc, char** argv) {
-  stackrunner::tools::BotOptions options;
+  const auto started = std::chrono::steady_clock::now();
+  BotOptions options;
   std::vector<int> levels;
+  long jobs = 0;  // 0: one per core
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--straight") {
@@ -66,6 +348,11 @@ int RunAutoplay(int argc, char** argv) {
       options.trace = true;
     } else if (arg == "--dt" && i + 1 < argc) {
       options.dt = std::strtof(argv[++i], nullptr);
+    } else if (arg == "--jobs" && i + 1 < argc) {
+      if (!ParseLevel(argv[++i], jobs)) {
+        std::fprintf(stderr, "autoplay: --jobs takes a whole number from 1, not '%s'\n", argv[i]);
+        return 2;
+      }
     } else if (arg == "--content" && i + 1 < argc) {
       options.contentRoot = argv[++i];
     } else if (arg == "-h" || arg == "--help") {
@@ -88,24 +375,37 @@ int RunAutoplay(int argc, char** argv) {
     std::fprintf(stderr, "autoplay: no maps to play\n");
     return 2;
   }
+  if (jobs == 0) jobs = std::max(1L, static_cast<long>(std::thread::hardware_concurrency()));
+  jobs = std::min(jobs, static_cast<long>(levels.size()));
+
   std::printf("%s bot, %zu level(s)\n", options.straight ? "straight-only" : "steering",
               levels.size());
   std::printf("level  result    cubes at finish  multiplier  coins  time\n");
+  std::vector<Played> played;
+  if (jobs == 1) {
+    for (int level : levels) {
+      const LevelResult r = stackrunner::tools::PlayLevel(level, options);
+      PrintResult(r);
+      std::fflush(stdout);
+      played.push_back({r.won, false, r.seconds});
+    }
+  } else {
+    played = PlayInChildren(levels, options, static_cast<size_t>(jobs));
+  }
+
   int won = 0;
-  for (int level : levels) {
-    const stackrunner::tools::LevelResult r = stackrunner::tools::PlayLevel(level, options);
-    won += r.won ? 1 : 0;
-    const std::string cubes = r.cubesAtFinish >= 0 ? std::to_string(r.cubesAtFinish) : "-";
-    std::string multiplier = "-";
-    if (r.won) multiplier = std::to_string(r.multiplier).insert(0, 1, 'x');
-    std::printf("%5d  %-8s  %15s  %10s  %5d  %5.1f s", level, r.outcome.c_str(), cubes.c_str(),
-                multiplier.c_str(), r.coins, r.seconds);
-    if (!r.won) std::printf("  (%s at %.0f)", r.note.c_str(), r.distance);
-    if (r.cubesAdded + r.ballsShot > 0)
-      std::printf("  [%d cube(s) added, %d ball(s)]", r.cubesAdded, r.ballsShot);
-    std::printf("\n");
-    std::fflush(stdout);
+  bool processFailed = false;
+  float gameSeconds = 0.f;
+  for (const Played& p : played) {
+    won += p.won ? 1 : 0;
+    processFailed = processFailed || p.processFailed;
+    gameSeconds += p.seconds;
   }
   std::printf("won %d of %zu\n", won, levels.size());
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("played %.1f s of game time in %.2f s of wall time: %.0fx real time\n", gameSeconds,
+              wall, wall > 0.0 ? gameSeconds / wall : 0.0);
+  if (processFailed) return kExitChildFailed;
   return won == static_cast<int>(levels.size()) ? 0 : 1;
 }

@@ -1,11 +1,24 @@
 // The playtest bot on the shipped levels: the steering bot wins every one of them, at the
 // frame rates players have; the careless bot that only runs straight on loses some, so the
-// walls and the lava on the road matter.
+// walls and the lava on the road matter. Levels played at once, each in a process of its
+// own, print what one process playing them one after another prints; a level whose process
+// is killed is that level's failure, and stopping the run stops every level's process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/content/ContentTools.h"
 
@@ -73,8 +86,171 @@ TEST(PlaytestBot, PlaysTheLevelsNamedAndSaysWhatItDid) {
   EXPECT_NE(r.output.find("level  result    cubes at finish  multiplier  coins  time"),
             std::string::npos)
       << r.output;
-  const CliResult bad = RunCli("autoplay 3-1", true);
-  EXPECT_EQ(bad.exitCode, 2) << bad.output;
+  for (const char* args : {"3-1", "--jobs 0", "--jobs two"}) {
+    const CliResult bad = RunCli(std::string("autoplay ") + args, true);
+    EXPECT_EQ(bad.exitCode, 2) << args << ": " << bad.output;
+  }
+}
+
+// The output with the wall time and the ratio on its last line taken out (they are the only
+// part that may differ from one run to the next).
+std::string WithoutWallTime(const std::string& output) {
+  return std::regex_replace(output, std::regex("in [0-9.]+ s of wall time: [0-9]+x real time"),
+                            "in (wall time)");
+}
+
+TEST(PlaytestBot, PlaysLevelsAtOnceWithTheOutputOfOneAfterAnother) {
+  // Lost and won levels with their notes; the bot's own lines (--verbose) with each level;
+  // more levels than jobs.
+  for (const char* args : {"1-4 --straight", "2 3 --verbose"}) {
+    SCOPED_TRACE(args);
+    const CliResult one = RunCli(std::string("autoplay --jobs 1 ") + args);
+    const CliResult many = RunCli(std::string("autoplay --jobs 3 ") + args);
+    EXPECT_EQ(many.exitCode, one.exitCode) << many.output;
+    EXPECT_EQ(WithoutWallTime(many.output), WithoutWallTime(one.output));
+    // The last line adds up the game time of the levels' lines.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(many.output, m, std::regex("played ([0-9.]+) s of game time")))
+        << many.output;
+    float sum = 0.f;
+    int lines = 0;
+    std::string rest = many.output;
+    std::smatch level;
+    while (std::regex_search(rest, level, std::regex("\\n\\s*\\d+  \\w+ .* ([0-9.]+) s"))) {
+      sum += std::stof(level[1]);
+      ++lines;
+      rest = level.suffix();
+    }
+    EXPECT_EQ(lines, Summary(many.output).played) << many.output;
+    EXPECT_NEAR(std::stof(m[1]), sum, 0.05f * static_cast<float>(lines) + 0.05f) << many.output;
+  }
+}
+
+// stackrunner-cli started in the background with its standard output on a pipe; killed and
+// reaped at the end of the test if it is still there.
+class BackgroundCli {
+ public:
+  explicit BackgroundCli(std::vector<std::string> args) {
+    args.insert(args.begin(), STACKRUNNER_CLI_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
+  ~BackgroundCli() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  BackgroundCli(const BackgroundCli&) = delete;
+  BackgroundCli& operator=(const BackgroundCli&) = delete;
+
+  pid_t Pid() const { return pid_; }
+
+  /// Its child processes, once there are `n` of them (fewer if it ends first).
+  std::vector<pid_t> WaitForChildren(size_t n) const {
+    std::vector<pid_t> children;
+    while (pid_ > 0) {
+      children.clear();
+      for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        char state = 0;
+        pid_t parent = 0;
+        if (ReadStat(std::stoi(name), state, parent) && parent == pid_ && state != 'Z')
+          children.push_back(std::stoi(name));
+      }
+      char state = 0;
+      pid_t parent = 0;
+      if (children.size() >= n || !ReadStat(pid_, state, parent) || state == 'Z') break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return children;
+  }
+
+  /// Everything it writes, until it closes its output.
+  std::string ReadAll() const {
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(out_, buffer, sizeof(buffer))) > 0)
+      text.append(buffer, static_cast<size_t>(n));
+    return text;
+  }
+
+  /// Waits for it to end; its wait status.
+  int Wait() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+
+  /// The state letter and parent of process `pid` from /proc; false when there is none.
+  static bool ReadStat(pid_t pid, char& state, pid_t& parent) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const size_t close = line.rfind(')');  // the name in brackets may hold anything
+    if (close == std::string::npos) return false;
+    return std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+// A level's process that dies is that level's failure, with the signal that ended it; the
+// run goes on to its summary and says so in its exit code. (Frames of a thousandth of a
+// second: the levels are still early on when they are killed.)
+TEST(PlaytestBot, ALevelWhoseProcessIsKilledIsReportedAsItsFailure) {
+  BackgroundCli cli({"autoplay", "12", "12", "--jobs", "2", "--dt", "0.001"});
+  const std::vector<pid_t> children = cli.WaitForChildren(2);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(::kill(children[0], SIGKILL), 0);
+  EXPECT_EQ(::kill(children[1], SIGTERM), 0);
+  const std::string out = cli.ReadAll();
+  const int status = cli.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << out;
+  EXPECT_EQ(LinesWith(out, "   12  crashed"), 2) << out;
+  EXPECT_EQ(LinesWith(out, "(killed by signal 9"), 1) << out;
+  EXPECT_EQ(LinesWith(out, "(killed by signal 15"), 1) << out;
+  EXPECT_NE(out.find("\nwon 0 of 2\n"), std::string::npos) << out;
+}
+
+// A run stopped from outside (a terminal closed, a CI time limit) leaves no level playing on:
+// each level's process is killed with its parent. This process adopts them once their parent
+// is gone (it is their "subreaper"), so it can see how they ended.
+TEST(PlaytestBot, StoppingTheRunStopsEveryLevelProcess) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  BackgroundCli cli({"autoplay", "11", "12", "--jobs", "2", "--dt", "0.001"});
+  const std::vector<pid_t> children = cli.WaitForChildren(2);
+  EXPECT_EQ(children.size(), 2u);
+  EXPECT_EQ(::kill(cli.Pid(), SIGTERM), 0);
+  cli.Wait();
+  for (pid_t child : children) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "level process " << child << " played on after the run was stopped";
+  }
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace
