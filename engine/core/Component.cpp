@@ -41,10 +41,6 @@ void Component::SetEnabled(bool enabled) {
   if (gameObject_ != nullptr) gameObject_->GetWorld().OnComponentEnabledChanged(this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && gameObject_ != nullptr && gameObject_->ActiveInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   // An object queued for destruction stays live until phase 9 and keeps being updated, so a
   // routine may start on it; it is stopped without resuming when the object goes.

@@ -40,8 +40,9 @@ class Component : public Object {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  /// Enabled and the owning object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  /// Enabled and the owning object active in the hierarchy (kept with the component: the
+  /// frame loops and the playtest bot ask it of many components every frame).
+  bool IsActiveAndEnabled() const { return enabled_ && objectActive_; }
 
   /// Sibling components on the same object.
   template <class T>
@@ -89,6 +90,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+  bool objectActive_ = false;   // its object's ActiveInHierarchy (false while unattached)
+  bool startQueued_ = false;    // in the world's start queue
+  uint64_t attachOrder_ = 0;    // creation order in the world (1, 2, ...)
   uint8_t frameHooks_ = static_cast<uint8_t>(FrameHook::All);  // FrameHook bits
   template <class T, class... Args>
   friend std::unique_ptr<T> MakeComponent(Args&&... args);

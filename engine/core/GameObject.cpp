@@ -31,6 +31,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   if (raw->Name().empty()) raw->SetName(Name());
   components_.push_back(std::move(component));
   world_->OnComponentAttached(raw);
@@ -52,7 +53,12 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActiveInHierarchy() {
   Transform* parent = transform_->Parent();
   bool parentActive = parent == nullptr || parent->GetGameObject()->ActiveInHierarchy();
-  activeInHierarchy_ = activeSelf_ && parentActive;
+  const bool active = activeSelf_ && parentActive;
+  if (active != activeInHierarchy_) {
+    activeInHierarchy_ = active;
+    for (auto& c : components_) c->objectActive_ = active;
+    world_->OnStructureChanged();
+  }
   for (Transform* child : transform_->Children())
     child->GetGameObject()->RefreshActiveInHierarchy();
 }

@@ -24,18 +24,23 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   t->SetName(raw->Name());
   raw->components_.push_back(std::move(transform));
   components_.push_back(t);
+  t->attachOrder_ = nextAttachOrder_++;
+  t->objectActive_ = raw->ActiveInHierarchy();
   t->frameHooks_ = static_cast<uint8_t>(FrameHook::None);
   t->awoken_ = true;
   t->started_ = true;
   t->enabledCalled_ = true;
   roots_.push_back(t);
+  ++structureVersion_;
   if (parent != nullptr) t->SetParent(parent, false);
   return raw;
 }
 
 void World::OnComponentAttached(Component* c) {
   components_.push_back(c);
-  if (!c->started_) unstarted_.push_back(c);
+  c->attachOrder_ = nextAttachOrder_++;
+  ++structureVersion_;
+  if (!c->started_) QueueStart(c);
   if (c->frameHooks_ & static_cast<uint8_t>(FrameHook::Update)) updaters_.push_back(c);
   if (c->frameHooks_ & static_cast<uint8_t>(FrameHook::LateUpdate)) lateUpdaters_.push_back(c);
   if (!c->GetGameObject()->ActiveInHierarchy()) return;
@@ -45,7 +50,15 @@ void World::OnComponentAttached(Component* c) {
     ActivateComponent(c);
 }
 
+void World::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
 void World::ActivateComponent(Component* c) {
+  // Every way to become ready to start (awoken, enabled, active) passes here.
+  QueueStart(c);
   if (c->IsDestroying() || !c->GetGameObject()->ActiveInHierarchy()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
@@ -126,26 +139,50 @@ World::AwakeBatch::~AwakeBatch() {
 }
 
 void World::RunStarts() {
-  // Index loop: Start may create components, which are appended and started next frame.
-  // Components that cannot start yet (inactive, disabled) stay listed for a later frame.
-  size_t count = unstarted_.size();
-  bool startedAny = false;
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = unstarted_[i];
-    if (c == nullptr || c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+  if (startQueue_.empty()) return;
+  // Components attached from here on (by a Start) start next frame.
+  const uint64_t limit = nextAttachOrder_;
+  starting_.swap(startQueue_);
+  const auto byOrder = [](const Component* a, const Component* b) {
+    return a->attachOrder_ < b->attachOrder_;
+  };
+  if (!std::is_sorted(starting_.begin(), starting_.end(), byOrder))
+    std::sort(starting_.begin(), starting_.end(), byOrder);
+  for (size_t i = 0; i < starting_.size(); ++i) {
+    Component* c = starting_[i];
+    c->startQueued_ = false;
+    // Not ready (inactive, disabled, not awoken): it is queued again when it is activated.
+    if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
-    startedAny = true;
     c->Start();
+    if (!startQueue_.empty()) TakeLateStarts(i, limit);
   }
-  if (startedAny)
-    std::erase_if(unstarted_, [](const Component* c) { return c != nullptr && c->started_; });
+  starting_.clear();
+}
+
+// A Start queued components (it activated or enabled some, or added some). Those after the
+// one at `at` in creation order that existed before the phase start in this pass, as a walk
+// over the components in creation order would meet them; the rest wait for the next frame.
+void World::TakeLateStarts(size_t at, uint64_t limit) {
+  const uint64_t reached = starting_[at]->attachOrder_;
+  const size_t before = starting_.size();
+  std::erase_if(startQueue_, [&](Component* c) {
+    if (c->attachOrder_ <= reached || c->attachOrder_ >= limit) return false;
+    starting_.push_back(c);
+    return true;
+  });
+  if (starting_.size() == before) return;
+  std::sort(
+      starting_.begin() + static_cast<std::ptrdiff_t>(at) + 1, starting_.end(),
+      [](const Component* a, const Component* b) { return a->attachOrder_ < b->attachOrder_; });
 }
 
 void World::RunUpdates() {
+  // Index loop over the count at the start: components added meanwhile wait for their Start.
   size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updaters_[i];
-    if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
   }
 }
 
@@ -153,7 +190,7 @@ void World::RunLateUpdates() {
   size_t count = lateUpdaters_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = lateUpdaters_[i];
-    if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
   }
 }
 
@@ -169,15 +206,14 @@ void World::Destroy(Object* object, float delay) {
     return;
   }
   object->destroying_ = true;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) {
-      g->destroying_ = true;
-      for (auto& c : g->components_) c->destroying_ = true;
-    }
-  }
+  if (auto* go = dynamic_cast<GameObject*>(object)) MarkDestroying(go);
   destroyQueue_.push_back(object->Token());
+}
+
+void World::MarkDestroying(GameObject* root) {
+  root->destroying_ = true;
+  for (auto& c : root->components_) c->destroying_ = true;
+  for (Transform* child : root->GetTransform()->Children()) MarkDestroying(child->GetGameObject());
 }
 
 void World::MarkPersistent(GameObject* object) {
@@ -219,22 +255,32 @@ void World::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   if (c->awoken_) c->OnDestroy();
   c->token_->object = nullptr;
-  for (std::vector<Component*>* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-    for (auto& slot : *list)
-      if (slot == c) slot = nullptr;
+  ++structureVersion_;
   holes_ = true;
-  std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  // Its list slots go in Compact; until then the graveyard keeps it allocated.
+  auto it = std::find_if(go->components_.begin(), go->components_.end(),
+                         [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  if (it == go->components_.end()) return;
+  graveyard_.push_back(std::move(*it));
+  go->components_.erase(it);
 }
 
 void World::DestroyNow(GameObject* object) {
-  std::vector<GameObject*> subtree;
+  // Hooks queue destruction and never run it, so this does not nest; should it, the nested
+  // call works on lists of its own.
+  std::vector<GameObject*> ownSubtree;
+  std::vector<Component*> ownComps;
+  const bool outer = destroyDepth_++ == 0;
+  std::vector<GameObject*>& subtree = outer ? subtreeScratch_ : ownSubtree;
+  std::vector<Component*>& comps = outer ? componentScratch_ : ownComps;
+  subtree.clear();
+  comps.clear();
   CollectSubtree(object, subtree);
   for (GameObject* g : subtree) {
     g->destroying_ = true;
     for (auto& c : g->components_) c->destroying_ = true;
   }
   // Disable hooks first (the whole subtree), then destroy hooks, parents before children.
-  std::vector<Component*> comps;
   for (GameObject* g : subtree)
     for (auto& c : g->components_) comps.push_back(c.get());
   for (Component* c : comps) DeactivateComponent(c);
@@ -245,22 +291,28 @@ void World::DestroyNow(GameObject* object) {
   std::erase(t->Siblings(), t);
   t->parent_ = nullptr;
   t->Touch();
-  // Clear the tokens first: from here on every Ref to the subtree reads as not live, and the
-  // cleared tokens mark which slots and owners to drop in one pass each.
+  // Clear the tokens: from here on every Ref to the subtree reads as not live. The cleared
+  // tokens mark which list slots and owners Compact drops, once for the whole flush.
   for (Component* c : comps) c->token_->object = nullptr;
   for (GameObject* g : subtree) g->token_->object = nullptr;
-  for (std::vector<Component*>* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-    for (auto& slot : *list)
-      if (slot != nullptr && slot->token_->object == nullptr) slot = nullptr;
+  deadObjects_ += subtree.size();
+  ++structureVersion_;
   holes_ = true;
-  std::erase_if(objects_,
-                [](const std::unique_ptr<GameObject>& p) { return p->token_->object == nullptr; });
+  subtree.clear();
+  comps.clear();
+  --destroyDepth_;
 }
 
 void World::Compact() {
   if (!holes_) return;
-  for (std::vector<Component*>* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-    std::erase(*list, nullptr);
+  const auto dead = [](const Component* c) { return !IsLiveSlot(c); };
+  for (std::vector<Component*>* list : {&components_, &startQueue_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, dead);
+  // Then free them: the objects (with their components) and the lone components.
+  std::erase_if(objects_,
+                [](const std::unique_ptr<GameObject>& p) { return p->token_->object == nullptr; });
+  graveyard_.clear();
+  deadObjects_ = 0;
   holes_ = false;
 }
 
@@ -285,23 +337,35 @@ void World::DestroyAll() {
   delayedDestroys_.clear();
 }
 
+// The searches skip objects destroyed earlier in a flush that is still running (a destroy
+// hook may search), as they are gone for every Ref already.
 GameObject* World::Find(const std::string& name) const {
   for (const auto& go : objects_)
-    if (go->ActiveInHierarchy() && go->Name() == name) return go.get();
+    if (go->ActiveInHierarchy() && go->token_->object != nullptr && go->Name() == name)
+      return go.get();
   return nullptr;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
   for (const auto& go : objects_)
-    if (go->ActiveInHierarchy() && go->Tag() == tag) return go.get();
+    if (go->ActiveInHierarchy() && go->token_->object != nullptr && go->Tag() == tag)
+      return go.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   for (const auto& go : objects_)
-    if (go->ActiveInHierarchy() && go->Tag() == tag) out.push_back(go.get());
+    if (go->ActiveInHierarchy() && go->token_->object != nullptr && go->Tag() == tag)
+      out.push_back(go.get());
   return out;
+}
+
+World::FoundType& World::FoundSlot(const void* key, bool includeInactive) const {
+  for (FoundType& f : found_)
+    if (f.key == key && f.includeInactive == includeInactive) return f;
+  found_.push_back(FoundType{key, includeInactive, 0, nullptr});
+  return found_.back();
 }
 
 }  // namespace engine

@@ -8,6 +8,15 @@
 /// - Awake/OnEnable run at once when a component is added to an active object. Inside an
 ///   AwakeBatch (template instantiation) they wait until the whole tree exists, then run
 ///   in creation order, so hooks see every field and child already set.
+/// - Start: a component joins the start queue when it is added and whenever it is activated
+///   (the only ways it can become ready to start); the start phase sorts the queue by
+///   creation order and starts those ready, dropping the others until their next
+///   activation. A frame with nothing new to start costs nothing.
+/// - Destruction clears life tokens at once; the lists and the owners drop the dead in one
+///   pass at the end of the flush (Compact), not one pass per destroyed object. Until then
+///   dead objects keep their memory, and every search skips them.
+/// - FindObjectOfType remembers its answer per type until the structure changes (a component
+///   added or destroyed, an object activated or deactivated).
 
 #include <memory>
 #include <string>
@@ -47,25 +56,35 @@ class World {
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
   /// First component of type T on an active object, in creation order.
+  /// The answer is kept per type until the structure changes (the playtest bot asks for the
+  /// screen's components every frame).
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    FoundType& slot = FoundSlot(&TypeKey<T>::id, includeInactive);
+    if (slot.version == structureVersion_) return static_cast<T*>(slot.found);
+    T* found = nullptr;
     for (Component* c : components_)
-      if (c != nullptr && (includeInactive || c->GetGameObject()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+      if (IsLiveSlot(c) && (includeInactive || c->GetGameObject()->ActiveInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) {
+          found = t;
+          break;
+        }
+    slot.found = found;
+    slot.version = structureVersion_;
+    return found;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (c != nullptr && (includeInactive || c->GetGameObject()->ActiveInHierarchy()))
+      if (IsLiveSlot(c) && (includeInactive || c->GetGameObject()->ActiveInHierarchy()))
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
 
   const std::vector<Transform*>& Roots() const { return roots_; }
   /// Live objects (queued destroys included until the flush).
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.size() - deadObjects_; }
 
   /// Defers Awake/OnEnable of components added while it lives to its end.
   class AwakeBatch {
@@ -84,28 +103,58 @@ class World {
   void OnActivated(GameObject* root);
   void OnDeactivated(GameObject* root);
   void OnComponentEnabledChanged(Component* component);
+  /// An object's active-in-hierarchy state changed (cached answers are stale).
+  void OnStructureChanged() { ++structureVersion_; }
 
  private:
   friend class Transform;
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
+  void QueueStart(Component* c);
+  void TakeLateStarts(size_t at, uint64_t limit);
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const;
+  void MarkDestroying(GameObject* root);
   void Compact();
+  // A list slot whose object was not destroyed (dead ones stay in the lists until Compact).
+  static bool IsLiveSlot(const Component* c) { return c->token_->object != nullptr; }
 
   struct DelayedDestroy {
     std::shared_ptr<LifeToken> token;
     double dueTime;
   };
+  template <class T>
+  struct TypeKey {
+    static constexpr char id = 0;  // its address tells the type
+  };
+  struct FoundType {
+    const void* key = nullptr;
+    bool includeInactive = false;
+    uint64_t version = 0;  // structureVersion_ when found; 0: never
+    Component* found = nullptr;
+  };
+  FoundType& FoundSlot(const void* key, bool includeInactive) const;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; nullptr holes until Compact
-  // Subsets of components_ in the same order, with the same holes: those not started yet,
-  // and those whose type has an Update or a LateUpdate (the per-frame loops walk only these).
-  std::vector<Component*> unstarted_;
+  std::vector<Component*> components_;  // creation order
+  // Subsets of components_ in the same order: those whose type has an Update or a
+  // LateUpdate (the per-frame loops walk only these).
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  // Components that may be ready to start (each at most once: Component::startQueued_), in
+  // no particular order; RunStarts works through them in creation order.
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> starting_;  // RunStarts' working list, kept for its capacity
+  uint64_t nextAttachOrder_ = 1;
+  // Components destroyed on their own (their object stays): owned here until Compact.
+  std::vector<std::unique_ptr<Component>> graveyard_;
+  size_t deadObjects_ = 0;  // objects destroyed but still in objects_ until Compact
+  // DestroyNow's working lists (it does not nest: hooks queue destruction, never run it).
+  std::vector<GameObject*> subtreeScratch_;
+  std::vector<Component*> componentScratch_;
+  uint64_t structureVersion_ = 1;
+  mutable std::vector<FoundType> found_;
   std::vector<Transform*> roots_;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
@@ -114,6 +163,7 @@ class World {
   std::vector<DelayedDestroy> due_;
   std::vector<Component*> pendingAwake_;
   int awakeBatchDepth_ = 0;
+  int destroyDepth_ = 0;
   bool holes_ = false;
 };
 

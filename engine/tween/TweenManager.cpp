@@ -61,6 +61,12 @@ glm::vec4 FromQuat(const glm::quat& q) {
   return {q.x, q.y, q.z, q.w};
 }
 
+// std::fmod(degrees, 360): the same value, without the library call for the angles already
+// inside a turn (fmod answers those unchanged, the sign of a zero included).
+double Wrap360(double degrees) {
+  return std::abs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
+}
+
 // Keeps a user callback's slot from being recycled while the callback runs.
 class UserCall {
  public:
@@ -238,7 +244,7 @@ void TweenManager::ApplyAt(TweenState& s, double elapsed, bool toLoopEnd) {
         glm::vec3 euler;
         for (int i = 0; i < 3; ++i)
           euler[i] = static_cast<float>(
-              std::fmod(static_cast<double>(s.from[i]) + (s.to[i] - s.from[i]) * progress, 360.0));
+              Wrap360(static_cast<double>(s.from[i]) + (s.to[i] - s.from[i]) * progress));
         tr->SetLocalEulerAngles(euler);
       } else {
         glm::quat a = ToQuat(s.from);

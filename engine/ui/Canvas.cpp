@@ -28,10 +28,17 @@ float Canvas::ScaleFactor() const {
   if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f ||
       referenceResolution.y <= 0.f)
     return 1.f;
+  if (factor_ != 0.f && screen == factorScreen_ && referenceResolution == factorReference_ &&
+      matchWidthOrHeight == factorMatch_)
+    return factor_;
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
-  return std::exp2(logWidth + (logHeight - logWidth) * match);
+  factorScreen_ = screen;
+  factorReference_ = referenceResolution;
+  factorMatch_ = matchWidthOrHeight;
+  factor_ = std::exp2(logWidth + (logHeight - logWidth) * match);
+  return factor_;
 }
 
 glm::vec2 Canvas::Size() const {

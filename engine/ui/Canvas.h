@@ -59,6 +59,13 @@ class Canvas : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The last scale factor worked out and what it came from (every layout query asks for it).
+  mutable glm::vec2 factorScreen_{0.f};
+  mutable glm::vec2 factorReference_{0.f};
+  mutable float factorMatch_ = 0.f;
+  mutable float factor_ = 0.f;  // 0: none yet
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,11 @@ namespace {
 const Canvas* RootCanvasOn(const Transform& t) {
   const Canvas* c = t.GetGameObject()->GetComponent<Canvas>();
   return c != nullptr && c->IsRootCanvas() ? c : nullptr;
+}
+
+// Bit for bit the same (a write of it would change nothing, signed zeros and NaNs included).
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+  return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
 }
 
 RectTransform* RectOf(const Transform* t) {
@@ -141,17 +147,21 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::Refresh() {
+  RefreshAndSize();
+}
+
+glm::vec2 RectTransform::RefreshAndSize() {
   Transform* t = GetTransform();
   if (const Canvas* c = RootCanvasOn(*t)) {
-    SyncAsRoot(c->Size());
-    return;
+    const glm::vec2 size = c->Size();
+    SyncAsRoot(size);
+    return size;
   }
   glm::vec2 parentSize(0.f);
   glm::vec2 parentPivot(0.5f);
   if (Transform* parent = t->Parent()) {
     if (RectTransform* rect = RectOf(parent)) {
-      rect->Refresh();
-      parentSize = rect->Size();
+      parentSize = rect->RefreshAndSize();
       parentPivot = rect->pivot;
     } else {
       if (const Canvas* c = parent->GetGameObject()->GetComponent<Canvas>()) {
@@ -167,7 +177,7 @@ void RectTransform::Refresh() {
         }
     }
   }
-  SyncWith(parentSize, parentPivot);
+  return SyncWith(parentSize, parentPivot);
 }
 
 void RectTransform::Awake() {
@@ -209,8 +219,10 @@ void RectTransform::SyncAsRoot(const glm::vec2& canvasSize) {
   Transform* t = GetTransform();
   // A root canvas at the scene root sits with its bottom-left corner on the world origin,
   // so world positions of interface objects read as canvas units.
-  if (t->Parent() == nullptr)
-    t->SetLocalPosition(glm::vec3(pivot * canvasSize, t->LocalPosition().z));
+  if (t->Parent() == nullptr) {
+    const glm::vec3 corner(pivot * canvasSize, t->LocalPosition().z);
+    if (!SameBits(t->LocalPosition(), corner)) t->SetLocalPosition(corner);  // no stamp if kept
+  }
   synced_ = true;
   lastAnchored_ = anchoredPosition;
   lastLocal_ = glm::vec2(t->LocalPosition());

@@ -22,6 +22,7 @@
 /// to see the Transform follow at once.
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -97,11 +98,20 @@ class RectTransform : public Component {
   glm::vec2 SyncWith(const glm::vec2& parentSize, const glm::vec2& parentPivot);
   /// Syncs a root canvas's rectangle, which covers the whole canvas.
   void SyncAsRoot(const glm::vec2& canvasSize);
+  /// Refresh, answering its size (each rectangle above is synced once, on the way up).
+  glm::vec2 RefreshAndSize();
 
   bool synced_ = false;
   glm::vec2 lastAnchored_{0.f};  // anchoredPosition at the last sync
   glm::vec2 lastLocal_{0.f};     // Transform local x, y at the last sync
   glm::vec2 lastOffset_{0.f};    // anchor reference point in the parent's space, last sync
+
+  // The interface walk's local-to-canvas matrix, reused while its Transform's change stamp
+  // and the matrix above it (named by a version) are the ones it was made from.
+  glm::mat4 walkToCanvas_{1.f};
+  uint64_t walkStamp_ = 0;          // its Transform's ChangeStamp when made
+  uint64_t walkParentVersion_ = 0;  // the version of the parent's matrix it was made from
+  uint64_t walkVersion_ = 0;        // this matrix's version; 0: never made
 };
 
 /// The local translation-rotation-scale matrix of a Transform.

@@ -6,6 +6,12 @@
 // local-to-canvas matrices and group alphas; hit testing scans that list backwards, so it
 // agrees with what is drawn by construction. The walk reuses its vectors: once warm it
 // allocates nothing.
+//
+// A rectangle keeps the local-to-canvas matrix the walk made for it, with the change stamp
+// of its Transform and the version of its parent's matrix; while both are the same the
+// matrix is reused (the same product of the same values), and a changed one takes a fresh
+// version so everything below it is made again. Objects without a RectTransform have
+// nowhere to keep one: theirs is made on every walk, with a fresh version.
 
 #include "engine/ui/UiSystem.h"
 
@@ -76,12 +82,13 @@ void UiSystem::Refresh() {
   }
   drawList_.clear();
   for (const Canvas* c : order_)
-    Walk(*c->GetTransform(), *c, glm::mat4(1.f), glm::vec2(0.f), glm::vec2(0.5f), 1.f, true, true);
+    Walk(*c->GetTransform(), *c, glm::mat4(1.f), 0, glm::vec2(0.f), glm::vec2(0.5f), 1.f, true,
+         true);
 }
 
 void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToCanvas,
-                    const glm::vec2& parentSize, const glm::vec2& parentPivot, float alpha,
-                    bool blocksRaycasts, bool isRoot) {
+                    uint64_t parentVersion, const glm::vec2& parentSize,
+                    const glm::vec2& parentPivot, float alpha, bool blocksRaycasts, bool isRoot) {
   GameObject* go = t.GetGameObject();
   if (!go->ActiveInHierarchy()) return;
 
@@ -106,7 +113,9 @@ void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToC
 
   glm::vec2 size(0.f);
   glm::vec2 pivot(0.5f);
-  glm::mat4 toCanvas;
+  const glm::mat4* toCanvas = nullptr;
+  glm::mat4 made;  // the matrix of an object without a RectTransform
+  uint64_t version = 0;
   if (isRoot) {
     size = root.Size();
     pivot = root.Pivot();
@@ -114,26 +123,48 @@ void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToC
       rect->SyncAsRoot(size);
     else if (t.Parent() == nullptr)
       t.SetLocalPosition(glm::vec3(pivot * size, t.LocalPosition().z));
-    toCanvas = glm::translate(glm::mat4(1.f), glm::vec3(pivot * size, 0.f));
-  } else {
+    made = glm::translate(glm::mat4(1.f), glm::vec3(pivot * size, 0.f));
     if (rect != nullptr) {
-      size = rect->SyncWith(parentSize, parentPivot);
-      pivot = rect->pivot;
+      if (rect->walkVersion_ == 0 || made != rect->walkToCanvas_) {
+        rect->walkToCanvas_ = made;
+        rect->walkVersion_ = NextMatrixVersion();
+      }
+      toCanvas = &rect->walkToCanvas_;
+      version = rect->walkVersion_;
+    } else {
+      toCanvas = &made;
+      version = NextMatrixVersion();
     }
-    toCanvas = parentToCanvas * LocalMatrix(t);
+  } else if (rect != nullptr) {
+    size = rect->SyncWith(parentSize, parentPivot);  // may move the Transform: stamp after it
+    pivot = rect->pivot;
+    const uint64_t stamp = t.ChangeStamp();
+    if (rect->walkVersion_ == 0 || rect->walkStamp_ != stamp ||
+        rect->walkParentVersion_ != parentVersion) {
+      rect->walkToCanvas_ = parentToCanvas * LocalMatrix(t);
+      rect->walkStamp_ = stamp;
+      rect->walkParentVersion_ = parentVersion;
+      rect->walkVersion_ = NextMatrixVersion();
+    }
+    toCanvas = &rect->walkToCanvas_;
+    version = rect->walkVersion_;
+  } else {
+    made = parentToCanvas * LocalMatrix(t);
+    toCanvas = &made;
+    version = NextMatrixVersion();
   }
 
   if (rect != nullptr) {
     const Rect local{-pivot * size, size};
     for (const auto& owned : go->Components())
       if (owned->HasRole(ComponentRole::Graphic) && owned->Enabled())
-        drawList_.push_back(UiDrawItem{static_cast<Graphic*>(owned.get()), &root, toCanvas, local,
+        drawList_.push_back(UiDrawItem{static_cast<Graphic*>(owned.get()), &root, *toCanvas, local,
                                        alpha, blocksRaycasts});
   }
 
   const std::vector<Transform*>& children = t.Children();
   for (size_t i = 0; i < children.size(); ++i)
-    Walk(*children[i], root, toCanvas, size, pivot, alpha, blocksRaycasts, false);
+    Walk(*children[i], root, *toCanvas, version, size, pivot, alpha, blocksRaycasts, false);
 }
 
 UiRaycastHit UiSystem::Raycast(const glm::vec2& screenPoint) {

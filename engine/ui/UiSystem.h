@@ -8,6 +8,7 @@
 /// canvas depth first in sibling order: a parent before its children, later siblings over
 /// earlier ones. Hit testing walks the same order backwards.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,14 +79,17 @@ class UiSystem : public System {
 
  private:
   void Walk(Transform& t, const Canvas& root, const glm::mat4& parentToCanvas,
-            const glm::vec2& parentSize, const glm::vec2& parentPivot, float alpha,
-            bool blocksRaycasts, bool isRoot);
+            uint64_t parentVersion, const glm::vec2& parentSize, const glm::vec2& parentPivot,
+            float alpha, bool blocksRaycasts, bool isRoot);
+  /// A fresh version for a local-to-canvas matrix made by the walk.
+  uint64_t NextMatrixVersion() { return ++matrixVersion_; }
 
   glm::vec2 screenSize_ = kDefaultScreenSize;
   std::vector<Canvas*> canvases_;
   std::vector<const Canvas*> order_;  // root canvases in draw order (rebuilt per Refresh)
   std::vector<UiDrawItem> drawList_;
   std::unique_ptr<PointerRouter> router_;
+  uint64_t matrixVersion_ = 0;
 };
 
 }  // namespace engine

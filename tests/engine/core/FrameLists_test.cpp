@@ -4,6 +4,7 @@
 // and a lookup by role never answers with a sibling kind.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,33 @@ class LateOnly : public engine::Component {
 class StartNote : public engine::Component {
  public:
   void Start() override { Note("start.Start"); }
+};
+
+// Notes its Start under a name, then runs what it was given.
+class NamedStart : public engine::Component {
+ public:
+  NamedStart(std::string name, std::function<void()> then = {})
+      : name_(std::move(name)), then_(std::move(then)) {}
+  void Start() override {
+    Note(name_ + ".Start");
+    if (then_) then_();
+  }
+  void Update() override { Note(name_ + ".Update"); }
+
+ private:
+  std::string name_;
+  std::function<void()> then_;
+};
+
+// Notes, when destroyed, what the searches still find of the objects destroyed before it.
+class FindsOnDestroy : public engine::Component {
+ public:
+  void OnDestroy() override {
+    Note(std::string("find:") + (GameObject::Find("first") ? "first" : "-"));
+    Note(std::string("tag:") + (GameObject::FindWithTag("Doomed") ? "doomed" : "-"));
+    Note(std::string("type:") +
+         (GetGameObject()->GetWorld().FindObjectOfType<StartNote>() ? "start" : "-"));
+  }
 };
 
 class FrameLists : public ::testing::Test {
@@ -104,6 +132,88 @@ TEST_F(FrameLists, DestroyedComponentLeavesEveryList) {
   e.Step(kFrame);
   e.Step(kFrame);
   EXPECT_EQ(journal_, (std::vector<std::string>{"private.Update", "private.LateUpdate"}));
+}
+
+TEST_F(FrameLists, StartThatActivatesOthersStartsThoseAfterItThisFrameAndTheRestNext) {
+  Engine e;
+  GameObject* early = GameObject::Create("early");
+  early->SetActive(false);
+  early->AddComponent<NamedStart>("early");
+  GameObject* late = nullptr;
+  GameObject* starter = GameObject::Create("starter");
+  starter->AddComponent<NamedStart>("starter", [&] {
+    early->SetActive(true);  // before the starter in creation order: next frame
+    late->SetActive(true);   // after it: this frame
+    GameObject::Create("added")->AddComponent<NamedStart>("added");  // added now: next frame
+  });
+  late = GameObject::Create("late");
+  late->SetActive(false);
+  late->AddComponent<NamedStart>("late");
+  e.Step(kFrame);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"starter.Start", "late.Start", "starter.Update",
+                                                "late.Update"}));
+  journal_.clear();
+  e.Step(kFrame);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"early.Start", "added.Start", "early.Update",
+                                                "starter.Update", "late.Update", "added.Update"}));
+}
+
+TEST_F(FrameLists, ComponentDeactivatedBeforeItsStartStartsWhenItIsBackAndNeverTwice) {
+  Engine e;
+  GameObject* go = GameObject::Create("a");
+  go->AddComponent<NamedStart>("a");
+  go->SetActive(false);
+  go->SetActive(true);
+  go->SetActive(false);
+  e.Step(kFrame);
+  EXPECT_TRUE(journal_.empty());
+  go->SetActive(true);
+  go->SetActive(false);
+  go->SetActive(true);
+  e.Step(kFrame);
+  go->SetActive(false);
+  go->SetActive(true);
+  e.Step(kFrame);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(FrameLists, ManyDestroyedInOneFrameLeaveTheOthersInCreationOrder) {
+  Engine e;
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 8; ++i) {
+    all.push_back(GameObject::Create("o" + std::to_string(i)));
+    all.back()->AddComponent<NamedStart>(std::to_string(i));
+  }
+  GameObject::Create("child", all[5]->GetTransform())->AddComponent<NamedStart>("5c");
+  e.Step(kFrame);
+  for (int i : {0, 3, 4, 5}) engine::Object::Destroy(all[i]);
+  e.Step(kFrame);
+  EXPECT_EQ(e.GetWorld().ObjectCount(), 4u);
+  journal_.clear();
+  e.Step(kFrame);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"1.Update", "2.Update", "6.Update", "7.Update"}));
+  GameObject::Create("new")->AddComponent<NamedStart>("new");
+  e.Step(kFrame);
+  EXPECT_EQ(journal_.back(), "new.Update");
+}
+
+TEST_F(FrameLists, DestroyHookSearchesDoNotFindWhatTheSameFlushDestroyedBefore) {
+  Engine e;
+  GameObject* first = GameObject::Create("first");
+  first->SetTag("Doomed");
+  first->AddComponent<StartNote>();
+  GameObject* second = GameObject::Create("second");
+  second->AddComponent<FindsOnDestroy>();
+  e.Step(kFrame);
+  journal_.clear();
+  EXPECT_NE(e.GetWorld().FindObjectOfType<StartNote>(), nullptr);  // an answer to keep
+  engine::Ref<GameObject> firstRef(first);
+  engine::Object::Destroy(first);
+  engine::Object::Destroy(second);
+  e.Step(kFrame);
+  EXPECT_FALSE(firstRef.IsLive());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"find:-", "tag:-", "type:-"}));
+  EXPECT_EQ(e.GetWorld().ObjectCount(), 0u);
 }
 
 TEST(ComponentRoles, LookupByRoleAnswersTheKindAskedFor) {

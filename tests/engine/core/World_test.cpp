@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "support/HookRecorder.h"
@@ -159,6 +162,67 @@ TEST(World, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
   b->SetActive(false);
   EXPECT_EQ(e.GetWorld().FindObjectOfType<HookRecorder>(), nullptr);
   EXPECT_NE(e.GetWorld().FindObjectOfType<HookRecorder>(true), nullptr);
+}
+
+TEST(World, FoundTypeFollowsActivationParentsAdditionsAndDestruction) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
+  Engine e;
+  engine::World& w = e.GetWorld();
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), nullptr);
+  GameObject* parent = GameObject::Create("parent");
+  auto* first =
+      GameObject::Create("first", parent->GetTransform())->AddComponent<HookRecorder>(j, "1");
+  auto* second = GameObject::Create("second")->AddComponent<HookRecorder>(j, "2");
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), first);
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), first);  // asked again: the kept answer
+  parent->SetActive(false);
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), second);
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(true), first);
+  second->GetTransform()->SetParent(parent->GetTransform());
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), nullptr);
+  parent->SetActive(true);
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), first);
+  engine::Object::Destroy(first->GetGameObject());
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), first);  // live until the end of the frame
+  e.Step(kFrame);
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), second);
+  engine::Object::Destroy(second);
+  e.Step(kFrame);
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), nullptr);
+  auto* third = parent->AddComponent<HookRecorder>(j, "3");
+  EXPECT_EQ(w.FindObjectOfType<HookRecorder>(), third);
+}
+
+TEST(World, ActiveAndEnabledFollowsTheObjectItsParentsAndTheFlag) {
+  Engine e;
+  GameObject* top = GameObject::Create("top");
+  GameObject* mid = GameObject::Create("mid", top->GetTransform());
+  GameObject* other = GameObject::Create("other");
+  auto* c = GameObject::Create("leaf", mid->GetTransform())->AddComponent<OnUpdate>([] {});
+  struct Step {
+    std::function<void()> change;
+    bool expected;
+  };
+  const Step steps[] = {
+      {[] {}, true},
+      {[&] { c->SetEnabled(false); }, false},
+      {[&] { top->SetActive(false); }, false},
+      {[&] { c->SetEnabled(true); }, false},
+      {[&] { top->SetActive(true); }, true},
+      {[&] { other->SetActive(false); }, true},
+      {[&] { mid->GetTransform()->SetParent(other->GetTransform()); }, false},
+      {[&] { other->SetActive(true); }, true},
+      {[&] { c->GetGameObject()->SetActive(false); }, false},
+      {[&] { c->GetGameObject()->SetActive(true); }, true},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].change();
+    EXPECT_EQ(c->IsActiveAndEnabled(), steps[i].expected) << "step " << i;
+    EXPECT_EQ(c->IsActiveAndEnabled(), c->Enabled() && c->GetGameObject()->ActiveInHierarchy());
+  }
+  other->SetActive(false);
+  auto* added = GameObject::Create("late", other->GetTransform())->AddComponent<OnUpdate>([] {});
+  EXPECT_FALSE(added->IsActiveAndEnabled());
 }
 
 TEST(World, ComponentsInChildrenFollowSiblingOrder) {

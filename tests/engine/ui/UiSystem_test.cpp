@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,74 @@ TEST(UiSystem, CarriesGroupAlphaAndTheWidgetsPlaceToTheRenderer) {
   const glm::vec2 centre = glm::vec2(item.localToCanvas * glm::vec4(item.rect.Center(), 0, 1));
   EXPECT_EQ(centre, glm::vec2(640, 960));
   EXPECT_EQ(item.rect.size, glm::vec2(200, 50));
+}
+
+// After every kind of change above a widget, each drawn widget's matrix is the one its
+// RectTransform works out afresh (the walk keeps matrices while nothing above them changed).
+TEST(UiSystem, DrawnMatricesFollowEveryChangeAboveTheWidgets) {
+  UiTestScene scene;
+  Image* panel = scene.MakeImage("Panel", {0, 0}, {600, 600});
+  RectTransform* row = scene.Widget("Row", panel->GetTransform(), {0, 100}, {500, 100});
+  Image* icon = scene.MakeImage("Icon", {-200, 0}, {80, 80}, row->GetTransform());
+  scene.MakeImage("Badge", {20, 20}, {30, 30}, icon->GetTransform());
+  Image* other = scene.MakeImage("Other", {0, -500}, {300, 200});
+  GameObject* plain = GameObject::Create("Plain", other->GetTransform());  // no RectTransform
+  scene.MakeImage("InPlain", {10, 10}, {20, 20}, plain->GetTransform());
+  Transform* rowT = row->GetTransform();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"row moved", [&] { rowT->SetLocalPosition(rowT->LocalPosition() + glm::vec3(7, 3, 0)); }},
+      {"panel rotated",
+       [&] {
+         panel->GetTransform()->SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"row scaled",
+       [&] {
+         rowT->SetLocalScale({1.5f, 0.5f, 1});
+       }},
+      {"field written",
+       [&] {
+         row->anchoredPosition = {40, -60};
+       }},
+      {"anchors stretched",
+       [&] {
+         row->anchorMax = {1, 0.5f};
+       }},
+      {"screen resized", [] { Canvas::SetScreenSize(720, 1280); }},
+      {"reference changed",
+       [&] {
+         scene.canvas->referenceResolution = {800, 1600};
+       }},
+      {"match changed", [&] { scene.canvas->matchWidthOrHeight = 1.f; }},
+      {"icon re-parented", [&] { icon->GetTransform()->SetParent(other->GetTransform(), false); }},
+      {"hidden, then its parent moved",
+       [&] {
+         icon->GetGameObject()->SetActive(false);
+         scene.Step();
+         other->GetTransform()->SetLocalPosition({100, 50, 0});
+         scene.Step();
+         icon->GetGameObject()->SetActive(true);
+       }},
+      {"plain parent moved",
+       [&] {
+         plain->GetTransform()->SetLocalPosition({-30, 5, 0});
+       }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    scene.Step();
+    const std::vector<UiDrawItem>& list = scene.engine.GetSystem<UiSystem>()->DrawList();
+    ASSERT_EQ(list.size(), 5u) << change.what;
+    for (const UiDrawItem& item : list) {
+      auto* rect = item.graphic->GetGameObject()->GetComponent<RectTransform>();
+      EXPECT_EQ(item.localToCanvas, rect->LocalToCanvas())
+          << change.what << ": " << item.graphic->GetGameObject()->Name();
+    }
+  }
 }
 
 }  // namespace
