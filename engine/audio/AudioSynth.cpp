@@ -145,10 +145,10 @@ AudioSynth& AudioSynth::Add(const SynthNoise& noise) {
   const double endHz = noise.lowpassEndHz > 0.f ? noise.lowpassEndHz : noise.lowpassStartHz;
   Sweep cutoff(noise.lowpassStartHz, endHz, count);
   // The filter's smoothing factor for a cutoff; worked out once when the cutoff holds still.
-  const auto Alpha = [rate](double hz) {
+  const auto alphaOf = [rate](double hz) {
     return static_cast<float>(1.0 - std::exp(-kTwoPi * hz / rate));
   };
-  const float steadyAlpha = Alpha(noise.lowpassStartHz);
+  const float steadyAlpha = alphaOf(noise.lowpassStartHz);
   float filtered = 0.f;
   for (long i = 0; i < count; ++i) {
     state ^= state << 13;  // xorshift32: the same noise on every platform
@@ -156,7 +156,7 @@ AudioSynth& AudioSynth::Add(const SynthNoise& noise) {
     state ^= state << 5;
     float value = static_cast<float>(state >> 8) * (2.f / 16777216.f) - 1.f;
     if (noise.lowpassStartHz > 0.f) {
-      const float alpha = cutoff.Constant() ? steadyAlpha : Alpha(cutoff.Hz());
+      const float alpha = cutoff.Constant() ? steadyAlpha : alphaOf(cutoff.Hz());
       filtered += alpha * (value - filtered);
       value = filtered;
       cutoff.Step(i + 1);
