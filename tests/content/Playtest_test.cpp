@@ -165,8 +165,11 @@ class BackgroundCli {
     std::vector<pid_t> children;
     while (pid_ > 0) {
       children.clear();
-      for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
+      // Processes come and go while the folder is read: errors end the pass, not the test.
+      std::error_code ec;
+      for (std::filesystem::directory_iterator e("/proc", ec), end; !ec && e != end;
+           e.increment(ec)) {
+        const std::string name = e->path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         char state = 0;
         pid_t parent = 0;
