@@ -181,7 +181,14 @@ GamePlayController* HeadlessGame::Controller() const {
 }
 
 UIGamePlay* HeadlessGame::Screen() const {
-  return engine_->GetWorld().FindObjectOfType<UIGamePlay>();
+  // The screen found last time while it is still there and active (a scene has one, so it is
+  // still the first active one); otherwise look through the world again.
+  if (UIGamePlay* kept = screen_.Get();
+      kept != nullptr && kept->GetGameObject()->ActiveInHierarchy())
+    return kept;
+  UIGamePlay* found = engine_->GetWorld().FindObjectOfType<UIGamePlay>();
+  screen_ = found;
+  return found;
 }
 
 nlohmann::json HeadlessGame::CommittedSaves() const {

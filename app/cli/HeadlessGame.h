@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
 #include "game/services/ScriptedRewardedVideo.h"
@@ -97,6 +98,7 @@ class HeadlessGame {
 
   stackrunner::PlayerMoverment* Runner() const;
   stackrunner::GamePlayController* Controller() const;
+  /// The gameplay screen: the first active UIGamePlay, or nullptr.
   stackrunner::UIGamePlay* Screen() const;
   ScriptedRewardedVideo& Video() { return *video_; }
   const MemoryAnalyticsSink& Analytics() const { return *analytics_; }
@@ -117,6 +119,7 @@ class HeadlessGame {
   int logSink_ = -1;
   long frame_ = 0;
   BusWatcher busWatcher_;
+  mutable engine::Ref<stackrunner::UIGamePlay> screen_;  // the last screen found
   std::string previousContentRoot_;
 };
 

@@ -2,9 +2,20 @@
 //
 // Eyes: when the map is loaded the bot notes every collider of the tagged track objects
 // (cubes, walls, lava, coins, gems, magnets, turn and finish marks, and the parts of the
-// rotating barriers). Each frame it reads where they are now, in the runner's frame: s, the
-// distance ahead along the heading; l, the offset from the centre line to the right. Only
-// what lies on the road ahead, before the next turn or the finish line, counts.
+// rotating barriers) together with where each one lies then: that is its map of the lanes.
+// Each frame it reads where the things near the road ahead are now, in the runner's frame:
+// s, the distance ahead along the heading; l, the offset from the centre line to the right.
+// Only what lies on the road ahead, before the next turn or the finish line, counts.
+//
+// The map decides which colliders are read: those whose place on the map lies in a window
+// around the road ahead (the 50 units the bot looks at, grown by kWindowMargin on every
+// side). The window is chosen again once the runner has gone kWindowSlack further or has
+// turned, not every frame. NOTE: the things that move stay near where the map found them
+// while they matter (a barrier arm sweeps 2.5 units about its hub; a magnet pulls a cube at
+// most 12 units, into the runner), so the margin keeps every one of them in sight; what is
+// far from the road is never read. Within the window, what is near (kNearAhead), every
+// barrier arm and anything seen moving is read every frame; still things further on are read
+// every kFarReadFrames frames and meanwhile taken to be where they were.
 //
 // Plan: what lies ahead becomes rows (stretches of s where the runner's 1 x 1 contact
 // volume would meet something), and a dynamic programme picks one of the five lanes per row:
@@ -17,18 +28,32 @@
 // there. The plan survives if possible with as few extra cubes (add-cube button) and balls
 // as it can, then keeps the most cubes, then the most coins.
 //
+// The plan reads each row only as what it does per lane (EventKey: cubes and coins met,
+// wall rows filled, lava ticks, barrier sweeps) and how many lanes can be crossed before it,
+// so the rows of a road that has not changed read the same from frame to frame while the
+// runner comes closer. The programme runs forward one layer per row; a layer is made again
+// only when its row or the layer before it differs from last frame's (the first layer: when
+// the lanes reachable now, the stack or the buttons differ), so a thing coming into sight at
+// the far end costs one layer. Apply runs once per row, lane and stack height (a table).
+// The plan is the same, to the last bit, as one made afresh every frame.
+//
 // Hands: the joystick axis steers to the planned lane, exactly (it is proportional, so it
 // lands on the lane centre, which one-lane gaps need). A plan that needs an extra cube now
 // presses add-cube; a plan that needs a ball fires it when the runner is lined up with the
 // wall a few units before it. A tutorial that freezes the game is closed with its button.
+//
+// Nothing of this allocates once warm: the rows, events, plan tables and the list of what
+// is read are kept between frames and only cleared.
 
 #include "app/cli/PlaytestBot.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -62,14 +87,33 @@ namespace {
 constexpr int kLanes = 5;
 constexpr float kHorizon = 50.f;
 constexpr int kMaxStack = 21;
+// How far beyond the road ahead a thing's place on the map may lie and still be read, world
+// units (see the design note: what moves stays this close to where it started).
+constexpr float kWindowMargin = 14.f;
+// How far the runner goes before the window is chosen again, world units.
+constexpr float kWindowSlack = 2.f;
+// Things within this far ahead (world units) are read every frame: that is where the runner
+// takes them, a magnet pulls them or a ball breaks them. Further on, still things are read
+// every kFarReadFrames frames (a different share of them each frame) and meanwhile taken to
+// be as they were; a thing seen moving, and every barrier arm, is read every frame.
+constexpr float kNearAhead = 16.f;
+constexpr long kFarReadFrames = 6;
 
 enum class Kind { Cube, Coin, Gem, Magnet, Wall, Lava, Barrier, Turn, Finish };
 
 struct Watched {
-  Kind kind;
+  Kind kind = Kind::Cube;
   engine::Ref<engine::Collider> collider;
   engine::Ref<engine::GameObject> barrier;  // the rotating root, for barrier parts
   bool stone = false;
+  engine::Aabb home;  // where the map placed it
+  // What the last read found: whether it counts (there, active, still a wall if it was one),
+  // its box, and a number that changes whenever either does.
+  bool known = false;
+  bool ok = false;
+  bool moving = false;  // its box changed at the last read
+  engine::Aabb box;
+  uint32_t rowsHit = 0;  // walls: bit k set when the box fills row k (a row k spans k..k+1)
 };
 
 // The runner's frame this frame.
@@ -89,17 +133,58 @@ struct Event {
   std::array<uint32_t, kLanes> levels{};  // walls: bit k set when a box fills row k of the lane
   std::array<uint32_t, kLanes> stone{};   // walls: the unbreakable ones among them
   std::array<bool, kLanes> hit{};         // barriers: the arm sweeps the lane
-  float seconds = 0.f;                    // lava: time inside
+  int lavaTicks = 0;                      // lava: cubes it burns (entry and each half second)
   bool Touches(int lane) const {
     const float x = static_cast<float>(lane - 2);
     return x > l0 - 0.45f && x < l1 + 0.45f;
   }
 };
 
+// An event as the plan sees it: what it does in each lane, and nothing about where it is (so
+// that it stays the same while the runner comes closer).
+struct EventKey {
+  uint8_t kind = 0;
+  uint8_t touch = 0;  // bit per lane: the lane meets the thing (cubes, coins, lava)
+  uint8_t hit = 0;    // bit per lane: a barrier's arm sweeps the lane
+  uint8_t unused = 0;
+  int32_t lavaTicks = 0;
+  std::array<uint32_t, kLanes> levels{};
+  std::array<uint32_t, kLanes> stone{};
+  bool operator==(const EventKey&) const = default;
+};
+
+EventKey KeyOf(const Event& e) {
+  EventKey k;
+  k.kind = static_cast<uint8_t>(e.kind);
+  for (int lane = 0; lane < kLanes; ++lane) {
+    if (e.Touches(lane)) k.touch |= static_cast<uint8_t>(1u << lane);
+    if (e.hit[static_cast<size_t>(lane)]) k.hit |= static_cast<uint8_t>(1u << lane);
+  }
+  k.lavaTicks = e.lavaTicks;
+  k.levels = e.levels;
+  k.stone = e.stone;
+  return k;
+}
+
+// Events [first, first + count) of the frame's event list go through together.
 struct Row {
   float s0, s1;
-  std::vector<Event> events;
+  size_t first, count;
 };
+
+// A row as the plan sees it: its events' keys [first, first + count), and how many lanes the
+// runner can cross in the road before it (0 to 4; unused for the first row).
+struct RowKey {
+  size_t first = 0, count = 0;
+  int across = 0;
+};
+
+// How many whole lanes can be crossed with `reach` lanes of steering (at most 4).
+int LanesAcross(float reach) {
+  int across = 0;
+  while (across < kLanes - 1 && !(static_cast<float>(across + 1) > reach)) ++across;
+  return across;
+}
 
 struct Outcome {
   bool alive = false;
@@ -108,20 +193,22 @@ struct Outcome {
   bool ball = false;  // the row needed a ball
 };
 
-Outcome Apply(const Row& row, int lane, int n, bool ballLeft) {
+Outcome Apply(const EventKey* events, size_t count, int lane, int n, bool ballLeft) {
   Outcome o;
   o.alive = true;
   o.n = n;
-  for (const Event& e : row.events) {
+  const uint32_t laneBit = 1u << lane;
+  for (size_t k = 0; k < count; ++k) {
+    const EventKey& e = events[k];
     const size_t li = static_cast<size_t>(lane);
-    switch (e.kind) {
+    switch (static_cast<Kind>(e.kind)) {
       case Kind::Cube:
       case Kind::Magnet:
-        if (e.Touches(lane)) o.n = std::min(kMaxStack, o.n + 1);
+        if ((e.touch & laneBit) != 0) o.n = std::min(kMaxStack, o.n + 1);
         break;
       case Kind::Coin:
       case Kind::Gem:
-        if (e.Touches(lane)) o.coins += 1;
+        if ((e.touch & laneBit) != 0) o.coins += 1;
         break;
       case Kind::Wall: {
         // The cubes in filled rows are held back; a box in the body's row ends the run unless
@@ -142,17 +229,16 @@ Outcome Apply(const Row& row, int lane, int n, bool ballLeft) {
         break;
       }
       case Kind::Lava:
-        if (e.Touches(lane)) {
-          const int ticks = static_cast<int>(std::floor((e.seconds + 0.04f) / 0.5f)) + 1;
-          if (o.n == 0 || ticks > o.n) {
+        if ((e.touch & laneBit) != 0) {
+          if (o.n == 0 || e.lavaTicks > o.n) {
             o.alive = false;
             return o;
           }
-          o.n -= ticks;
+          o.n -= e.lavaTicks;
         }
         break;
       case Kind::Barrier:
-        if (e.hit[li]) {
+        if ((e.hit & laneBit) != 0) {
           if (o.n == 0) {
             o.alive = false;
             return o;
@@ -177,20 +263,133 @@ struct Plan {
   int rows = 0;
 };
 
-// The dynamic programme over rows, lanes, balls used and extra cubes used.
-Plan PlanLanes(const std::vector<Row>& rows, float x, int cubes, float reachPerUnit, int balls,
-               int bonus) {
-  Plan plan;
-  plan.rows = static_cast<int>(rows.size());
-  const int nearest = std::clamp(static_cast<int>(std::lround(x)) + 2, 0, kLanes - 1);
-  if (rows.empty()) {
+// The dynamic programme over rows, lanes, balls used and extra cubes used. It runs forward,
+// one layer of cells per row, each layer made from the one before and its row alone; so when
+// only rows at the end are new (something comes into sight), the layers before them are kept
+// and only the new ones are made.
+class Planner {
+ public:
+  // What the first layer is made from besides the first row.
+  struct Start {
+    uint32_t firstReach = 0;  // bit per lane: the runner can be in it at the first row
+    int nearest = 2;          // the lane the runner is in
+    int cubes = 0;
+    int balls = 0;  // balls it may fire (at most 1 counts)
+    int bonus = 0;  // extra cubes it may add (at most 4 count)
+    bool operator==(const Start&) const = default;
+  };
+
+  // Takes this frame's rows (swapped in: the caller gets the last frame's lists back to
+  // reuse) and makes the layers of every row that differs from last frame's, and of those
+  // after it.
+  void Update(std::vector<RowKey>& rows, std::vector<EventKey>& keys, Start start) {
+    start.balls = std::min(start.balls, 1);
+    start.bonus = std::min(start.bonus, 4);
+    const int perRow = kLanes * 2 * (start.bonus + 1);
+    // A layer is made again when its row differs from last frame's, or the layer before it
+    // came out different (the first layer: when the start differs). A layer that comes out
+    // as it was leaves the next one as it was, if its row is the same.
+    const bool layout = known_ && perRow == perRow_;
+    sameRow_.assign(rows.size(), 0);
+    if (layout)
+      for (size_t i = 0; i < rows.size() && i < rows_.size(); ++i)
+        sameRow_[i] = SameRow(rows, keys, i) ? 1 : 0;
+    const size_t oldCount = layout ? rows_.size() : 0;
+    bool changedBefore = !(layout && start == start_);
+    rows_.swap(rows);
+    keys_.swap(keys);
+    start_ = start;
+    known_ = true;
+    perRow_ = perRow;
+    dp_.resize(rows_.size() * static_cast<size_t>(perRow_));
+    outcomeKnown_.resize(rows_.size() * kOutcomesPerRow);
+    outcomes_.resize(rows_.size() * kOutcomesPerRow);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (sameRow_[i] != 0 && !changedBefore) continue;
+      if (sameRow_[i] == 0)
+        std::fill_n(outcomeKnown_.begin() + static_cast<long>(i * kOutcomesPerRow), kOutcomesPerRow,
+                    uint8_t{0});
+      MakeLayer(i);
+      const auto kept = dp_.begin() + static_cast<long>(i * static_cast<size_t>(perRow_));
+      changedBefore = i >= oldCount || !std::equal(layer_.begin(), layer_.end(), kept);
+      std::copy(layer_.begin(), layer_.end(), kept);
+    }
+  }
+
+  // The plan over the first `count` rows of the last Update.
+  Plan Best(size_t count) const {
+    assert(known_ && count <= rows_.size() && "Planner::Best before Update");
+    Plan plan;
+    plan.rows = static_cast<int>(count);
+    if (count == 0) {
+      plan.found = true;
+      plan.lane = start_.nearest;
+      plan.endCubes = start_.cubes;
+      return plan;
+    }
+    const int bonus = start_.bonus;
+    // Best end: fewest extra cubes, then no ball, then most cubes, coins, and staying put.
+    const size_t last = count - 1;
+    int best = -1;
+    for (int lane = 0; lane < kLanes; ++lane)
+      for (int b = 0; b < 2; ++b)
+        for (int u = 0; u <= bonus; ++u) {
+          const int id = Index(lane, b, u);
+          const Cell& c = CellAt(last, id);
+          if (!c.alive) continue;
+          if (best < 0) {
+            best = id;
+            continue;
+          }
+          const Cell& o = CellAt(last, best);
+          const int bu = best % (bonus + 1), bb = (best / (bonus + 1)) % 2;
+          if (u != bu) {
+            if (u < bu) best = id;
+            continue;
+          }
+          if (b != bb) {
+            if (b < bb) best = id;
+            continue;
+          }
+          if (Better(c, o)) best = id;
+        }
+    if (best < 0) return plan;  // nothing survives
     plan.found = true;
-    plan.lane = nearest;
-    plan.endCubes = cubes;
+    plan.endCubes = CellAt(last, best).n;
+    // Walk back to the first row.
+    int id = best;
+    for (size_t i = last + 1; i-- > 0;) {
+      const Cell& c = CellAt(i, id);
+      const int lane = id / (2 * (bonus + 1));
+      if (c.ballHere) {
+        plan.ballRow = static_cast<int>(i);
+        plan.ballLane = lane;
+      }
+      if (i == 0) {
+        plan.lane = lane;
+        plan.bonusNow = c.addedHere;
+      }
+      id = c.from;
+      if (id < 0) break;
+    }
     return plan;
   }
-  balls = std::min(balls, 1);
-  bonus = std::min(bonus, 4);
+
+  // The rows and their events' keys of the last Update.
+  const std::vector<RowKey>& Rows() const { return rows_; }
+  const std::vector<EventKey>& Keys() const { return keys_; }
+
+  // When nothing survives: the first lane of the longest run of rows that can be survived
+  // (the lane the runner is in when not even the first row can).
+  int FurthestLane() const {
+    for (size_t keep = rows_.size(); keep > 0; --keep) {
+      const Plan p = Best(keep);
+      if (p.found) return p.lane;
+    }
+    return start_.nearest;
+  }
+
+ private:
   struct Cell {
     bool alive = false;
     int n = 0, coins = 0;
@@ -198,131 +397,126 @@ Plan PlanLanes(const std::vector<Row>& rows, float x, int cubes, float reachPerU
     int from = -1;      // previous cell index
     int addedHere = 0;  // bonus cubes added before this row
     bool ballHere = false;
+    bool operator==(const Cell&) const = default;
   };
-  const int perRow = kLanes * 2 * (bonus + 1);
-  auto index = [&](int lane, int b, int u) { return (lane * 2 + b) * (bonus + 1) + u; };
-  std::vector<std::vector<Cell>> dp(rows.size(), std::vector<Cell>(static_cast<size_t>(perRow)));
-  auto better = [](const Cell& a, const Cell& b) {
+  static constexpr size_t kOutcomesPerRow = kLanes * (kMaxStack + 1) * 2;
+
+  static bool Better(const Cell& a, const Cell& b) {
     if (a.alive != b.alive) return a.alive;
     if (a.n != b.n) return a.n > b.n;
     if (a.held != b.held) return a.held > b.held;
     return a.coins > b.coins;
-  };
-  auto relax = [&](size_t row, int lane, int b, int u, const Cell& cand) {
-    Cell& cell = dp[row][static_cast<size_t>(index(lane, b, u))];
-    if (!cell.alive || better(cand, cell)) cell = cand;
-  };
-  // First row: from where the runner is now.
-  for (int lane = 0; lane < kLanes; ++lane) {
-    const float dx = std::abs(x - static_cast<float>(lane - 2));
-    const bool reach =
-        rows[0].s0 > 0.3f ? dx <= rows[0].s0 * reachPerUnit + 0.05f : lane == nearest && dx < 0.4f;
-    if (!reach) continue;
-    for (int u = 0; u <= bonus; ++u) {
-      const Outcome o = Apply(rows[0], lane, std::min(kMaxStack, cubes + u), balls > 0);
-      if (!o.alive) continue;
-      Cell cand{true, o.n, o.coins, o.n, -1, u, o.ball};
-      relax(0, lane, o.ball ? 1 : 0, u, cand);
-    }
   }
-  for (size_t i = 1; i < rows.size(); ++i) {
-    const float gap = std::max(0.f, rows[i].s0 - rows[i - 1].s1);
-    const float reach = gap * reachPerUnit + 0.05f;
+  int Index(int lane, int b, int u) const { return (lane * 2 + b) * (start_.bonus + 1) + u; }
+  Cell& CellAt(size_t row, int id) {
+    return dp_[row * static_cast<size_t>(perRow_) + static_cast<size_t>(id)];
+  }
+  const Cell& CellAt(size_t row, int id) const {
+    return dp_[row * static_cast<size_t>(perRow_) + static_cast<size_t>(id)];
+  }
+  void Relax(int lane, int b, int u, const Cell& cand) {
+    Cell& cell = layer_[static_cast<size_t>(Index(lane, b, u))];
+    if (!cell.alive || Better(cand, cell)) cell = cand;
+  }
+
+  // True when new row `i` goes through the same as the kept row `i`.
+  bool SameRow(const std::vector<RowKey>& rows, const std::vector<EventKey>& keys, size_t i) const {
+    const RowKey& a = rows[i];
+    const RowKey& b = rows_[i];
+    if (a.count != b.count || (i > 0 && a.across != b.across)) return false;
+    return std::equal(keys.begin() + static_cast<long>(a.first),
+                      keys.begin() + static_cast<long>(a.first + a.count),
+                      keys_.begin() + static_cast<long>(b.first));
+  }
+
+  // Apply for row `row`, once per lane, stack and ball left.
+  const Outcome& Through(size_t row, int lane, int n, bool ballLeft) {
+    assert(n >= 0 && n <= kMaxStack && "a stack height outside 0..kMaxStack");
+    const size_t at = row * kOutcomesPerRow +
+                      (static_cast<size_t>(lane) * (kMaxStack + 1) + static_cast<size_t>(n)) * 2 +
+                      (ballLeft ? 1 : 0);
+    if (outcomeKnown_[at] == 0) {
+      const RowKey& r = rows_[row];
+      outcomes_[at] = Apply(keys_.data() + r.first, r.count, lane, n, ballLeft);
+      outcomeKnown_[at] = 1;
+    }
+    return outcomes_[at];
+  }
+
+  // Makes layer `i` into layer_ from its row and layer i - 1.
+  void MakeLayer(size_t i) {
+    layer_.assign(static_cast<size_t>(perRow_), Cell{});
+    const int balls = start_.balls;
+    const int bonus = start_.bonus;
+    if (i == 0) {
+      // First row: from where the runner is now.
+      for (int lane = 0; lane < kLanes; ++lane) {
+        if ((start_.firstReach & (1u << lane)) == 0) continue;
+        for (int u = 0; u <= bonus; ++u) {
+          const Outcome& o = Through(0, lane, std::min(kMaxStack, start_.cubes + u), balls > 0);
+          if (!o.alive) continue;
+          Cell cand{true, o.n, o.coins, o.n, -1, u, o.ball};
+          Relax(lane, o.ball ? 1 : 0, u, cand);
+        }
+      }
+      return;
+    }
+    const int across = rows_[i].across;
     for (int a = 0; a < kLanes; ++a)
       for (int b = 0; b < 2; ++b)
         for (int u = 0; u <= bonus; ++u) {
-          const Cell& prev = dp[i - 1][static_cast<size_t>(index(a, b, u))];
+          const Cell prev = CellAt(i - 1, Index(a, b, u));
           if (!prev.alive) continue;
           for (int lane = 0; lane < kLanes; ++lane) {
-            if (static_cast<float>(std::abs(lane - a)) > reach) continue;
+            if (std::abs(lane - a) > across) continue;
             for (int du = 0; u + du <= bonus; ++du) {
-              const Outcome o =
-                  Apply(rows[i], lane, std::min(kMaxStack, prev.n + du), b == 0 && balls > 0);
+              const Outcome& o =
+                  Through(i, lane, std::min(kMaxStack, prev.n + du), b == 0 && balls > 0);
               if (!o.alive) continue;
-              Cell cand{true, o.n,   prev.coins + o.coins, prev.held + o.n, index(a, b, u),
+              Cell cand{true, o.n,   prev.coins + o.coins, prev.held + o.n, Index(a, b, u),
                         du,   o.ball};
-              relax(i, lane, b + (o.ball ? 1 : 0), u + du, cand);
+              Relax(lane, b + (o.ball ? 1 : 0), u + du, cand);
             }
           }
         }
   }
-  // Best end: fewest extra cubes, then no ball, then most cubes, coins, and staying put.
-  const size_t last = rows.size() - 1;
-  int best = -1;
-  for (int lane = 0; lane < kLanes; ++lane)
-    for (int b = 0; b < 2; ++b)
-      for (int u = 0; u <= bonus; ++u) {
-        const int id = index(lane, b, u);
-        const Cell& c = dp[last][static_cast<size_t>(id)];
-        if (!c.alive) continue;
-        if (best < 0) {
-          best = id;
-          continue;
-        }
-        const Cell& o = dp[last][static_cast<size_t>(best)];
-        const int bu = best % (bonus + 1), bb = (best / (bonus + 1)) % 2;
-        if (u != bu) {
-          if (u < bu) best = id;
-          continue;
-        }
-        if (b != bb) {
-          if (b < bb) best = id;
-          continue;
-        }
-        if (better(c, o)) best = id;
-      }
-  if (best < 0) return plan;  // nothing survives
-  plan.found = true;
-  plan.endCubes = dp[last][static_cast<size_t>(best)].n;
-  // Walk back to the first row.
-  int id = best;
-  for (size_t i = last + 1; i-- > 0;) {
-    const Cell& c = dp[i][static_cast<size_t>(id)];
-    const int lane = id / (2 * (bonus + 1));
-    if (c.ballHere) {
-      plan.ballRow = static_cast<int>(i);
-      plan.ballLane = lane;
-    }
-    if (i == 0) {
-      plan.lane = lane;
-      plan.bonusNow = c.addedHere;
-    }
-    id = c.from;
-    if (id < 0) break;
-  }
-  return plan;
-}
 
-// When nothing survives: the lane that gets furthest.
-int FurthestLane(const std::vector<Row>& rows, float x, int cubes, float reachPerUnit) {
-  int bestLane = std::clamp(static_cast<int>(std::lround(x)) + 2, 0, kLanes - 1);
-  size_t bestRows = 0;
-  for (size_t keep = rows.size(); keep > 0; --keep) {
-    std::vector<Row> head(rows.begin(), rows.begin() + static_cast<long>(keep));
-    const Plan p = PlanLanes(head, x, cubes, reachPerUnit, 0, 0);
-    if (p.found) {
-      if (keep > bestRows) {
-        bestRows = keep;
-        bestLane = p.lane;
-      }
-      break;
-    }
-  }
-  return bestLane;
-}
+  bool known_ = false;
+  Start start_;
+  int perRow_ = 0;
+  std::vector<RowKey> rows_;
+  std::vector<EventKey> keys_;
+  std::vector<Cell> dp_;          // layer after layer, perRow_ cells each
+  std::vector<Cell> layer_;       // the layer being made
+  std::vector<uint8_t> sameRow_;  // per row: the same as last Update's
+  std::vector<uint8_t> outcomeKnown_;
+  std::vector<Outcome> outcomes_;
+};
 
 class Bot {
  public:
   Bot(HeadlessGame& game, const BotOptions& options) : game_(&game), options_(&options) {}
+  Bot(const Bot&) = delete;
+  Bot& operator=(const Bot&) = delete;
 
+  // Reads the map of a new runner afresh: what is on it and where, and forgets the plan,
+  // the steering target and any ball in flight.
   void Watch() {
     using stackrunner::KeyTags;
+    watched_.clear();
+    target_ = 0.f;
+    ballUntil_ = -1.f;
     const int ground = engine::Layers::NameToLayer("Ground");
     auto add = [&](const std::string& tag, Kind kind) {
       for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag)) {
         auto* collider = go->GetComponent<engine::Collider>();
         if (collider == nullptr) continue;
-        Watched w{kind, collider, {}, go->Layer() == ground};
+        Watched w;
+        w.kind = kind;
+        w.collider = collider;
+        w.stone = go->Layer() == ground;
+        w.home = collider->Bounds();
+        w.box = w.home;
         if (kind == Kind::Wall) {
           for (engine::Transform* t = go->GetTransform(); t != nullptr; t = t->Parent())
             if (t->GetGameObject()->GetComponent<CylinderBarrier>() != nullptr) {
@@ -343,6 +537,9 @@ class Bot {
     add(KeyTags::TurnLeft, Kind::Turn);
     add(KeyTags::TurnRight, Kind::Turn);
     add(KeyTags::FinishLine, Kind::Finish);
+    windowKnown_ = false;
+    planner_ = Planner();
+    furthest_ = Planner();
   }
 
   // What to do this frame: the joystick axis, and maybe a button.
@@ -352,7 +549,8 @@ class Bot {
     bool shoot = false;
   };
 
-  Decision Think(const PlayerMoverment& runner, const GamePlayController& controller) {
+  Decision Think(const PlayerMoverment& runner, const GamePlayController& controller,
+                 const UIGamePlay* screen) {
     Decision d;
     if (runner._lockControl && runner.run) return d;  // turning: nothing to steer
     View v;
@@ -366,26 +564,60 @@ class Bot {
     const float speed = std::max(runner.forwardSpeed, 1.f);
     const int cubes = static_cast<int>(runner.cubeList.size());
 
-    std::vector<Row> rows = Rows(v, speed, runner.finish);
+    Rows(v, speed, runner.finish);
     const float reach = runner.sidewaysSpeed / speed * 0.8f;
     // A ball in flight will break its box: plan as if it were still to be fired, and do not
     // fire another at the same wall.
     const bool ballFlying = game_->GameTime() < ballUntil_;
-    int balls =
-        options_->useButtons && ShootReady() ? engine::Prefs::GetInt(KeySave::BallNum, 0) : 0;
+    int balls = options_->useButtons && Ready(screen, &UIGamePlay::btnShootBall)
+                    ? engine::Prefs::GetInt(KeySave::BallNum, 0)
+                    : 0;
     if (ballFlying) balls = std::max(balls, 1);
-    const int bonus =
-        options_->useButtons && AddReady() ? engine::Prefs::GetInt(KeySave::CubeBonus, 0) : 0;
-    Plan plan = PlanLanes(rows, x, cubes, reach, balls, bonus);
+    const int bonus = options_->useButtons && Ready(screen, &UIGamePlay::btnAddCube)
+                          ? engine::Prefs::GetInt(KeySave::CubeBonus, 0)
+                          : 0;
+    // Where the runner can be at the first row (with the same margins the plan uses
+    // between rows): that and the lane it is in are all the plan takes from its place.
+    const int nearest = std::clamp(static_cast<int>(std::lround(x)) + 2, 0, kLanes - 1);
+    uint32_t firstReach = 0;
+    if (!rows_.empty())
+      for (int lane = 0; lane < kLanes; ++lane) {
+        const float dx = std::abs(x - static_cast<float>(lane - 2));
+        const bool can =
+            rows_[0].s0 > 0.3f ? dx <= rows_[0].s0 * reach + 0.05f : lane == nearest && dx < 0.4f;
+        if (can) firstReach |= 1u << lane;
+      }
+    // The rows as the plan sees them: what each does per lane, and the lanes that can be
+    // crossed before it.
+    rowKeys_.clear();
+    eventKeys_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const Row& r = rows_[i];
+      RowKey k{eventKeys_.size(), r.count, 0};
+      if (i > 0) {
+        const float gap = std::max(0.f, r.s0 - rows_[i - 1].s1);
+        k.across = LanesAcross(gap * reach + 0.05f);
+      }
+      rowKeys_.push_back(k);
+      for (size_t e = r.first; e < r.first + r.count; ++e) eventKeys_.push_back(KeyOf(events_[e]));
+    }
+    planner_.Update(rowKeys_, eventKeys_, {firstReach, nearest, cubes, balls, bonus});
+    const Plan plan = planner_.Best(rows_.size());
     int lane = plan.lane;
-    if (!plan.found) lane = FurthestLane(rows, x, cubes, reach);
-    if (runner.finish || rows.empty())
+    if (!plan.found) {
+      // Nothing survives: the lane that gets furthest, planned without buttons.
+      rowKeys_ = planner_.Rows();
+      eventKeys_ = planner_.Keys();
+      furthest_.Update(rowKeys_, eventKeys_, {firstReach, nearest, cubes, 0, 0});
+      lane = furthest_.FurthestLane();
+    }
+    if (runner.finish || rows_.empty())
       lane = std::clamp(static_cast<int>(std::lround(x)) + 2, 1, 3);
     target_ = static_cast<float>(lane - 2);
 
     if (plan.found && plan.bonusNow > 0 && controller.canAddCube) d.addCube = true;
     if (plan.found && plan.ballRow >= 0 && controller.canAddCube && !ballFlying) {
-      const Row& wall = rows[static_cast<size_t>(plan.ballRow)];
+      const Row& wall = rows_[static_cast<size_t>(plan.ballRow)];
       if (wall.s0 < 9.f && wall.s0 > 1.f &&
           std::abs(x - static_cast<float>(plan.ballLane - 2)) < 0.2f)
         d.shoot = true;
@@ -395,7 +627,7 @@ class Bot {
     if (options_->verbose && (game_->Frame() % 30 == 0 || d.addCube || d.shoot))
       std::printf(
           "  t %6.2f s %6.1f x %5.2f -> %5.2f cubes %2d v %4.1f rows %2zu plan %s end %d%s%s\n",
-          game_->GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows.size(),
+          game_->GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows_.size(),
           plan.found ? "ok" : "DOOMED", plan.endCubes, d.addCube ? " +cube" : "",
           d.shoot ? " shoot" : "");
     const float step = runner.sidewaysSpeed * options_->dt;
@@ -405,45 +637,101 @@ class Bot {
   }
 
  private:
-  bool AddReady() const {
-    const UIGamePlay* screen = game_->Screen();
-    return screen != nullptr && screen->btnAddCube.IsLive() &&
-           screen->btnAddCube->GetGameObject()->ActiveInHierarchy();
-  }
-  bool ShootReady() const {
-    const UIGamePlay* screen = game_->Screen();
-    return screen != nullptr && screen->btnShootBall.IsLive() &&
-           screen->btnShootBall->GetGameObject()->ActiveInHierarchy();
+  // True when the screen's button is there to be pressed.
+  static bool Ready(const UIGamePlay* screen, engine::Ref<engine::Button> UIGamePlay::*button) {
+    if (screen == nullptr) return false;
+    const engine::Button* b = (screen->*button).Get();
+    return b != nullptr && b->GetGameObject()->ActiveInHierarchy();
   }
 
-  std::vector<Row> Rows(const View& v, float speed, bool finished) {
-    std::vector<Event> events;
+  // Reads watched thing `w` (number `i`) if it is due this frame (see kNearAhead).
+  void ReadIfDue(const View& v, Watched& w, uint32_t i) {
+    bool due = !w.known || w.moving || w.kind == Kind::Barrier ||
+               (readClock_ + static_cast<long>(i)) % kFarReadFrames == 0;
+    if (!due) {
+      const float sa = v.S(w.box.min), sb = v.S(w.box.max);
+      due = std::max(sa, sb) > -2.f && std::min(sa, sb) < kNearAhead;
+    }
+    if (!due) return;
+    const engine::Collider* c = w.collider.Get();
+    bool ok = c != nullptr && c->IsActiveAndEnabled();
+    // A box a ball has broken is no wall any more.
+    if (ok && (w.kind == Kind::Wall || w.kind == Kind::Barrier))
+      ok = c->GetGameObject()->CompareTag(KeyTags::Obstacle);
+    const engine::Aabb box = ok ? c->Bounds() : w.box;
+    const bool moved = box.min != w.box.min || box.max != w.box.max;
+    w.moving = w.known && moved;
+    if (!w.known || moved) {
+      // The rows of cubes this box meets (a row k spans heights k..k+1).
+      uint32_t rowsHit = 0;
+      for (int k = 0; k < 31; ++k)
+        if (box.min.y < static_cast<float>(k + 1) - 0.05f &&
+            box.max.y > static_cast<float>(k) + 0.05f)
+          rowsHit |= 1u << k;
+      w.rowsHit = rowsHit;
+    }
+    w.known = true;
+    w.ok = ok;
+    w.box = box;
+  }
+
+  // Chooses the watched things to read: those whose place on the map lies in the window
+  // around the road ahead (all of them while the heading is not along an axis).
+  void ChooseWindow(const View& v) {
+    const bool axisHeading = (v.f == glm::vec3(0.f, 0.f, 1.f) || v.f == glm::vec3(0.f, 0.f, -1.f) ||
+                              v.f == glm::vec3(1.f, 0.f, 0.f) || v.f == glm::vec3(-1.f, 0.f, 0.f));
+    if (windowKnown_ && axisHeading && v.f == windowF_ && v.c == windowC_ &&
+        v.alongZ == windowAlongZ_ && std::abs(glm::dot(v.p - windowP_, v.f)) < kWindowSlack)
+      return;
+    window_.clear();
+    marks_.clear();
+    const float sLow = -1.f - kWindowMargin - kWindowSlack;
+    const float sHigh = kHorizon + 1.f + kWindowMargin + kWindowSlack;
+    const float lReach = 4.f + kWindowMargin;
+    for (size_t i = 0; i < watched_.size(); ++i) {
+      const engine::Aabb& b = watched_[i].home;
+      if (axisHeading) {
+        const float sa = v.S(b.min), sb = v.S(b.max);
+        const float la = v.L(b.min), lb = v.L(b.max);
+        if (std::max(sa, sb) < sLow || std::min(sa, sb) > sHigh) continue;
+        if (std::max(la, lb) < -lReach || std::min(la, lb) > lReach) continue;
+      }
+      const bool mark = watched_[i].kind == Kind::Turn || watched_[i].kind == Kind::Finish;
+      (mark ? marks_ : window_).push_back(static_cast<uint32_t>(i));
+    }
+    windowKnown_ = axisHeading;
+    windowF_ = v.f;
+    windowC_ = v.c;
+    windowP_ = v.p;
+    windowAlongZ_ = v.alongZ;
+  }
+
+  // The rows ahead into rows_, their events in events_.
+  void Rows(const View& v, float speed, bool finished) {
+    rows_.clear();
+    events_.clear();
+    if (finished) return;
+    ChooseWindow(v);
     float horizon = kHorizon;
-    if (finished) return {};
     // Marks first: nothing past the next turn or the finish line counts.
-    for (const Watched& w : watched_) {
-      if (w.kind != Kind::Turn && w.kind != Kind::Finish) continue;
-      const engine::Collider* c = w.collider.Get();
-      if (c == nullptr || !c->IsActiveAndEnabled()) continue;
-      const engine::Aabb b = c->Bounds();
+    ++readClock_;
+    for (const uint32_t i : marks_) {
+      Watched& w = watched_[i];
+      ReadIfDue(v, w, i);
+      if (!w.ok) continue;
+      const engine::Aabb& b = w.box;
       const float s0 = std::min(v.S(b.min), v.S(b.max));
       const float l = v.L((b.min + b.max) * 0.5f);
       if (s0 > -0.5f && std::abs(l) < 4.f) horizon = std::min(horizon, s0 - 0.5f);
     }
     // Barriers: one event per barrier, from its parts' places now and its spin.
-    struct BarrierParts {
-      const engine::GameObject* root;
-      std::vector<glm::vec3> parts;
-    };
-    std::vector<BarrierParts> barriers;
-    for (const Watched& w : watched_) {
-      const engine::Collider* c = w.collider.Get();
-      if (c == nullptr || !c->IsActiveAndEnabled()) continue;
-      // A box a ball has broken is no wall any more.
-      if ((w.kind == Kind::Wall || w.kind == Kind::Barrier) &&
-          !c->GetGameObject()->CompareTag(KeyTags::Obstacle))
-        continue;
-      const engine::Aabb b = c->Bounds();
+    barriers_.clear();
+    parts_.clear();
+    for (const uint32_t i : window_) {
+      Watched& w = watched_[i];
+      ReadIfDue(v, w, i);
+      if (!w.ok) continue;
+      const engine::Aabb& b = w.box;
       const float sa = v.S(b.min), sb = v.S(b.max);
       const float la = v.L(b.min), lb = v.L(b.max);
       Event e;
@@ -456,93 +744,51 @@ class Bot {
       if (w.kind == Kind::Barrier) {
         const engine::GameObject* root = w.barrier.Get();
         if (root == nullptr) continue;
-        auto it = std::find_if(barriers.begin(), barriers.end(),
-                               [root](const BarrierParts& p) { return p.root == root; });
-        if (it == barriers.end()) {
-          barriers.push_back({root, {}});
-          it = barriers.end() - 1;
-        }
-        it->parts.push_back((b.min + b.max) * 0.5f);
+        size_t at = 0;
+        while (at < barriers_.size() && barriers_[at] != root) ++at;
+        if (at == barriers_.size()) barriers_.push_back(root);
+        parts_.push_back({at, (b.min + b.max) * 0.5f});
         continue;
       }
       if (e.s0 > horizon) continue;
       switch (w.kind) {
         case Kind::Wall: {
-          // The rows of cubes this box meets (a row k spans heights k..k+1).
-          uint32_t rowsHit = 0;
-          for (int k = 0; k < 31; ++k)
-            if (b.min.y < static_cast<float>(k + 1) - 0.05f &&
-                b.max.y > static_cast<float>(k) + 0.05f)
-              rowsHit |= 1u << k;
+          const uint32_t rowsHit = w.rowsHit;
           for (int lane = 0; lane < kLanes; ++lane)
             if (e.Touches(lane)) {
               e.levels[static_cast<size_t>(lane)] = rowsHit;
               if (w.stone) e.stone[static_cast<size_t>(lane)] = rowsHit;
             }
-          events.push_back(e);
+          events_.push_back(e);
           break;
         }
-        case Kind::Lava:
-          e.seconds = (e.s1 - std::max(e.s0, 0.f)) / speed;
-          events.push_back(e);
+        case Kind::Lava: {
+          const float seconds = (e.s1 - std::max(e.s0, 0.f)) / speed;
+          e.lavaTicks = static_cast<int>(std::floor((seconds + 0.04f) / 0.5f)) + 1;
+          events_.push_back(e);
           break;
+        }
         case Kind::Cube:
         case Kind::Coin:
         case Kind::Gem:
         case Kind::Magnet:
-          events.push_back(e);
+          events_.push_back(e);
           break;
         default:
-          break;
+          continue;
       }
     }
-    for (const BarrierParts& bp : barriers) {
-      const glm::vec3 centre = bp.root->GetTransform()->Position();
-      const float sc = v.S(centre);
-      if (sc - 3.f > horizon || sc + 3.f < 0.f) continue;
-      const auto* spin = bp.root->GetComponent<CylinderBarrier>();
-      const float omega =
-          spin != nullptr && spin->duration > 0.f ? glm::radians(360.f / spin->duration) : 0.f;
-      Event e;
-      e.kind = Kind::Barrier;
-      e.s0 = sc - 3.f;
-      e.s1 = sc + 3.f;
-      e.l0 = -2.5f;
-      e.l1 = 2.5f;
-      for (int lane = 0; lane < kLanes; ++lane) {
-        const float lx = static_cast<float>(lane - 2);
-        bool hit = false;
-        for (float s = std::max(e.s0, 0.f); s <= e.s1 && !hit; s += 0.25f) {
-          const float t = s / speed;
-          const float a = omega * t;
-          for (const glm::vec3& part : bp.parts) {
-            const glm::vec3 d = part - centre;
-            // Yaw by a: +z turns towards +x.
-            const glm::vec3 q(d.x * std::cos(a) + d.z * std::sin(a), 0.f,
-                              -d.x * std::sin(a) + d.z * std::cos(a));
-            const glm::vec3 w = centre + q;
-            const float ds = v.S(w) - s;
-            const float dl = v.L(w) - lx;
-            if (std::abs(ds) < 1.15f && std::abs(dl) < 1.15f) {
-              hit = true;
-              break;
-            }
-          }
-        }
-        e.hit[static_cast<size_t>(lane)] = hit;
-      }
-      events.push_back(e);
-    }
-    std::sort(events.begin(), events.end(),
+    for (size_t at = 0; at < barriers_.size(); ++at) BarrierEvent(v, speed, horizon, at);
+    std::sort(events_.begin(), events_.end(),
               [](const Event& a, const Event& b) { return a.s0 < b.s0; });
     // Wall boxes of one wall make one event with a height per lane.
-    std::vector<Event> merged;
-    for (const Event& e : events) {
+    merged_.clear();
+    for (const Event& e : events_) {
       if (e.kind == Kind::Wall) {
-        auto same = std::find_if(merged.begin(), merged.end(), [&](const Event& m) {
+        auto same = std::find_if(merged_.begin(), merged_.end(), [&](const Event& m) {
           return m.kind == Kind::Wall && std::abs(m.s0 - e.s0) < 0.3f;
         });
-        if (same != merged.end()) {
+        if (same != merged_.end()) {
           for (size_t i = 0; i < kLanes; ++i) {
             same->levels[i] |= e.levels[i];
             same->stone[i] |= e.stone[i];
@@ -553,24 +799,96 @@ class Bot {
           continue;
         }
       }
-      merged.push_back(e);
+      merged_.push_back(e);
     }
+    events_.swap(merged_);
     // Rows: events whose stretches overlap go through together.
-    std::vector<Row> rows;
-    for (const Event& e : merged) {
-      if (!rows.empty() && e.s0 < rows.back().s1) {
-        rows.back().s1 = std::max(rows.back().s1, e.s1);
-        rows.back().events.push_back(e);
+    for (size_t i = 0; i < events_.size(); ++i) {
+      const Event& e = events_[i];
+      if (!rows_.empty() && e.s0 < rows_.back().s1) {
+        rows_.back().s1 = std::max(rows_.back().s1, e.s1);
+        rows_.back().count += 1;
       } else {
-        rows.push_back({e.s0, e.s1, {e}});
+        rows_.push_back({e.s0, e.s1, i, 1});
       }
     }
-    return rows;
   }
+
+  // The event of barrier `at` (its parts are in parts_), if it lies on the road ahead.
+  void BarrierEvent(const View& v, float speed, float horizon, size_t at) {
+    const engine::GameObject* root = barriers_[at];
+    const glm::vec3 centre = root->GetTransform()->Position();
+    const float sc = v.S(centre);
+    if (sc - 3.f > horizon || sc + 3.f < 0.f) return;
+    const auto* spin = root->GetComponent<CylinderBarrier>();
+    const float omega =
+        spin != nullptr && spin->duration > 0.f ? glm::radians(360.f / spin->duration) : 0.f;
+    Event e;
+    e.kind = Kind::Barrier;
+    e.s0 = sc - 3.f;
+    e.s1 = sc + 3.f;
+    e.l0 = -2.5f;
+    e.l1 = 2.5f;
+    // The arm's turn at each sample of s, the same for every lane and part.
+    turns_.clear();
+    for (float s = std::max(e.s0, 0.f); s <= e.s1; s += 0.25f) {
+      const float a = omega * (s / speed);
+      turns_.push_back({s, std::cos(a), std::sin(a)});
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const float lx = static_cast<float>(lane - 2);
+      bool hit = false;
+      for (size_t k = 0; k < turns_.size() && !hit; ++k) {
+        const Turn& t = turns_[k];
+        for (const Part& part : parts_) {
+          if (part.barrier != at) continue;
+          const glm::vec3 d = part.centre - centre;
+          // Yaw by a: +z turns towards +x.
+          const glm::vec3 q(d.x * t.cos + d.z * t.sin, 0.f, -d.x * t.sin + d.z * t.cos);
+          const glm::vec3 w = centre + q;
+          const float ds = v.S(w) - t.s;
+          const float dl = v.L(w) - lx;
+          if (std::abs(ds) < 1.15f && std::abs(dl) < 1.15f) {
+            hit = true;
+            break;
+          }
+        }
+      }
+      e.hit[static_cast<size_t>(lane)] = hit;
+    }
+    events_.push_back(e);
+  }
+
+  struct Part {
+    size_t barrier;  // index into barriers_
+    glm::vec3 centre;
+  };
+  struct Turn {
+    float s, cos, sin;
+  };
 
   HeadlessGame* game_;
   const BotOptions* options_;
   std::vector<Watched> watched_;
+  // The window: indices into watched_ (the turn and finish marks apart), and the runner's
+  // frame it was chosen for.
+  std::vector<uint32_t> window_, marks_;
+  long readClock_ = 0;  // Rows calls so far: spreads the reads of far things over frames
+  bool windowKnown_ = false;
+  glm::vec3 windowF_{0.f}, windowP_{0.f};
+  float windowC_ = 0.f;
+  bool windowAlongZ_ = true;
+  // This frame's rows and their events (and the scratch lists they are made with).
+  std::vector<Row> rows_;
+  std::vector<Event> events_, merged_;
+  std::vector<const engine::GameObject*> barriers_;
+  std::vector<Part> parts_;
+  std::vector<Turn> turns_;
+  // The rows as the plan sees them, and the plans kept from frame to frame (the one that
+  // may use the buttons, and the one without them for when nothing survives).
+  std::vector<RowKey> rowKeys_;
+  std::vector<EventKey> eventKeys_;
+  Planner planner_, furthest_;
   float target_ = 0.f;
   float ballUntil_ = -1.f;  // game time until which a ball fired is still on its way
 };
@@ -655,7 +973,6 @@ void BotDriver::Frame() {
   }
   // A new map (a rebuild or a revival): look at its track again, and start the new runner.
   if (!m.watchedRunner.IsLive() || m.watchedRunner.Get() != runner) {
-    m.bot = Bot(game, m.options);
     m.bot.Watch();
     m.watchedRunner = runner;
     m.nudged = false;
@@ -691,7 +1008,7 @@ void BotDriver::Frame() {
   float axis = 0.f;
   Bot::Decision d;
   if (!options.straight) {
-    d = m.bot.Think(*runner, *controller);
+    d = m.bot.Think(*runner, *controller, screen);
     axis = d.axis;
   }
   if (!m.nudged && !runner->run) axis = axis != 0.f ? axis : 0.001f;  // the first input starts it

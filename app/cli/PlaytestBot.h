@@ -1,7 +1,8 @@
 #pragma once
 /// PlaytestBot: plays levels headless like a player who watches the road. Every frame it
 /// looks at what lies ahead on the current straight (cubes, walls and their heights per
-/// lane, lava, coins, gems, magnets, rotating barriers) as the scene holds it, plans a lane
+/// lane, lava, coins, gems, magnets, rotating barriers) as the scene holds it (it reads the
+/// map's track objects once per map and then only those near the road ahead), plans a lane
 /// for each thing it will meet so that it picks up cubes, passes walls only where its stack
 /// is high enough and keeps enough cubes for the lava to come, and steers the joystick axis
 /// towards the planned lane. When no plan survives it presses the add-cube button, or fires a
