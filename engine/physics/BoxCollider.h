@@ -13,6 +13,7 @@ class TypeDescriptor;
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(ColliderShape::Box) {}
   const char* TypeName() const override { return "BoxCollider"; }
 
   glm::vec3 center{0.f};  ///< local units, from the object's origin
@@ -23,7 +24,7 @@ class BoxCollider : public Collider {
 
   ColliderShape Shape() const override { return ColliderShape::Box; }
   WorldShape ShapeFor(const WorldPose& pose) const override;
-  ShapeInputs Inputs() const override { return {center, size}; }
+  ShapeInputs Inputs() const final { return {center, size}; }
 };
 
 }  // namespace engine

@@ -26,8 +26,9 @@
 // 4. Pairs: the active proxies are kept sorted (insertion sort from the last order) and
 //    swept among themselves; each active proxy asks the still set for the boxes that reach
 //    it (the sorted boxes whose low end lies between its low end less the longest of them and
-//    its high end, found by binary search, and the long ones); the pairs within the still set
-//    are taken from when it was built, without those whose member left.
+//    its high end, found by binary search, and the long ones; a static proxy looks only among
+//    the members with a body, kept sorted apart); the pairs within the still set are taken
+//    from when it was built, without those whose member left.
 
 #include "engine/physics/BroadPhase.h"
 
@@ -48,12 +49,17 @@ constexpr size_t kJoinBatch = 8;
 // Calls after which proxies waiting to join build the still set again, however few.
 constexpr int kRebuildPeriod = 64;
 
-bool OverlapsOrTouchesOnOtherAxes(const Aabb& a, const Aabb& b, int k) {
-  const int k1 = (k + 1) % 3;
-  const int k2 = (k + 2) % 3;
-  return a.min[k1] <= b.max[k1] && b.min[k1] <= a.max[k1] && a.min[k2] <= b.max[k2] &&
-         b.min[k2] <= a.max[k2];
-}
+// The overlap test on the two axes besides the sweep axis `k`, found once per sweep or query
+// (the test runs for every box met, on the broad phase's hottest path).
+struct OtherAxes {
+  int k1;
+  int k2;
+  explicit OtherAxes(int k) : k1((k + 1) % 3), k2((k + 2) % 3) {}
+  bool OverlapOrTouch(const Aabb& a, const Aabb& b) const {
+    return a.min[k1] <= b.max[k1] && b.min[k1] <= a.max[k1] && a.min[k2] <= b.max[k2] &&
+           b.min[k2] <= a.max[k2];
+  }
+};
 
 struct Spread {
   double sum[3] = {0, 0, 0};
@@ -90,7 +96,12 @@ void BroadPhase::Reset(size_t slots) {
   stillMin_.clear();
   stillBox_.clear();
   stillSlot_.clear();
+  bodyMin_.clear();
+  bodyBox_.clear();
+  bodySlot_.clear();
+  longBox_.clear();
   longSlots_.clear();
+  longBodies_ = 0;
   reach_ = 0.f;
   stillPairs_.clear();
   stillCount_ = 0;
@@ -201,6 +212,10 @@ void BroadPhase::Rebuild(const std::vector<ColliderProxy>& proxies) {
   stillMin_.clear();
   stillBox_.clear();
   stillSlot_.clear();
+  bodyMin_.clear();
+  bodyBox_.clear();
+  bodySlot_.clear();
+  longBox_.clear();
   longSlots_.clear();
   for (int s : members_) {
     const ColliderProxy& p = proxies[static_cast<size_t>(s)];
@@ -208,13 +223,28 @@ void BroadPhase::Rebuild(const std::vector<ColliderProxy>& proxies) {
     stillCentre_[static_cast<size_t>(s)] = p.fat.Center();
     spread.Add(p.fat.Center(), 1.0);
     if (!(p.fat.max[k] - p.fat.min[k] <= reach_)) {
+      longBox_.push_back(p.fat);
       longSlots_.push_back(s);
       continue;
     }
     stillMin_.push_back(p.fat.min[k]);
     stillBox_.push_back(p.fat);
     stillSlot_.push_back(s);
+    if (p.hasBody) {
+      bodyMin_.push_back(p.fat.min[k]);
+      bodyBox_.push_back(p.fat);
+      bodySlot_.push_back(s);
+    }
   }
+  // The long ones with a body first (a member's body stays while it is in the set: a body
+  // joining or leaving places every collider again, which moves it out).
+  longBodies_ = 0;
+  for (size_t i = 0; i < longSlots_.size(); ++i)
+    if (proxies[static_cast<size_t>(longSlots_[i])].hasBody) {
+      std::swap(longBox_[i], longBox_[longBodies_]);
+      std::swap(longSlots_[i], longSlots_[longBodies_]);
+      ++longBodies_;
+    }
   for (int a = 0; a < 3; ++a) {
     stillSum_[a] = spread.sum[a];
     stillSumSq_[a] = spread.sumSq[a];
@@ -268,6 +298,7 @@ void BroadPhase::UpdateActive(const std::vector<ColliderProxy>& proxies, bool re
 void BroadPhase::Sweep(const std::vector<ColliderProxy>& proxies, const std::vector<int>& order,
                        std::vector<std::pair<int, int>>& pairs) {
   const int k = axis_;
+  const OtherAxes axes(k);
   openBodies_.clear();
   openStatics_.clear();
   for (int s : order) {
@@ -278,7 +309,7 @@ void BroadPhase::Sweep(const std::vector<ColliderProxy>& proxies, const std::vec
       const ColliderProxy& q = proxies[static_cast<size_t>(r)];
       if (q.fat.max[k] < low) continue;
       openBodies_[kept++] = r;
-      if (OverlapsOrTouchesOnOtherAxes(p.fat, q.fat, k)) pairs.emplace_back(r, s);
+      if (axes.OverlapOrTouch(p.fat, q.fat)) pairs.emplace_back(r, s);
     }
     openBodies_.resize(kept);
     if (!p.hasBody) {
@@ -291,7 +322,7 @@ void BroadPhase::Sweep(const std::vector<ColliderProxy>& proxies, const std::vec
       const ColliderProxy& q = proxies[static_cast<size_t>(r)];
       if (q.fat.max[k] < low) continue;
       openStatics_[kept++] = r;
-      if (OverlapsOrTouchesOnOtherAxes(p.fat, q.fat, k)) pairs.emplace_back(r, s);
+      if (axes.OverlapOrTouch(p.fat, q.fat)) pairs.emplace_back(r, s);
     }
     openStatics_.resize(kept);
     openBodies_.push_back(s);
@@ -303,25 +334,27 @@ void BroadPhase::QueryStill(const std::vector<ColliderProxy>& proxies, int slot,
   const ColliderProxy& p = proxies[static_cast<size_t>(slot)];
   const int k = axis_;
   const Aabb& a = p.fat;
-  auto meet = [&](int other, const Aabb& b) {
-    if (!still_[static_cast<size_t>(other)]) return;  // left the set since it was built
-    if (!p.hasBody && !proxies[static_cast<size_t>(other)].hasBody) return;
-    if (b.max[k] >= a.min[k] && OverlapsOrTouchesOnOtherAxes(a, b, k))
-      pairs.emplace_back(other, slot);
+  const OtherAxes axes(k);
+  auto meet = [&](int slotB, const Aabb& b) {
+    if (!still_[static_cast<size_t>(slotB)]) return;  // left the set since it was built
+    if (b.max[k] >= a.min[k] && axes.OverlapOrTouch(a, b)) pairs.emplace_back(slotB, slot);
   };
+  // A static collider meets only the members with a body.
+  const std::vector<float>& mins = p.hasBody ? stillMin_ : bodyMin_;
+  const std::vector<Aabb>& boxes = p.hasBody ? stillBox_ : bodyBox_;
+  const std::vector<int>& slots = p.hasBody ? stillSlot_ : bodySlot_;
   // A sorted box that reaches this one starts at most reach_ before its low end (with room
   // for rounding: the exact test follows) and not after its high end.
   const float from = a.min[k] - reach_ * 1.001f - std::abs(a.min[k]) * 1e-5f - 1e-6f;
-  const auto first = std::lower_bound(stillMin_.begin(), stillMin_.end(), from);
-  const auto last = std::upper_bound(first, stillMin_.end(), a.max[k]);
+  const auto first = std::lower_bound(mins.begin(), mins.end(), from);
+  const auto last = std::upper_bound(first, mins.end(), a.max[k]);
   for (auto it = first; it != last; ++it) {
-    const auto i = static_cast<size_t>(it - stillMin_.begin());
-    meet(stillSlot_[i], stillBox_[i]);
+    const auto i = static_cast<size_t>(it - mins.begin());
+    meet(slots[i], boxes[i]);
   }
-  for (int other : longSlots_) {
-    const Aabb& b = proxies[static_cast<size_t>(other)].fat;
-    if (b.min[k] <= a.max[k]) meet(other, b);
-  }
+  const size_t longs = p.hasBody ? longSlots_.size() : longBodies_;
+  for (size_t i = 0; i < longs; ++i)
+    if (longBox_[i].min[k] <= a.max[k]) meet(longSlots_[i], longBox_[i]);
 }
 
 }  // namespace engine

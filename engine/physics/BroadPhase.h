@@ -53,7 +53,14 @@ class BroadPhase {
   std::vector<float> stillMin_;
   std::vector<Aabb> stillBox_;
   std::vector<int> stillSlot_;
+  // The same for the members with a body only: all that a static collider can meet.
+  std::vector<float> bodyMin_;
+  std::vector<Aabb> bodyBox_;
+  std::vector<int> bodySlot_;
+  // The long ones, boxes and slots side by side, those with a body first (`longBodies_`).
+  std::vector<Aabb> longBox_;
   std::vector<int> longSlots_;
+  size_t longBodies_ = 0;
   float reach_ = 0.f;
   std::vector<std::pair<int, int>> stillPairs_;  // pairs within the still set (with a body)
   size_t stillCount_ = 0;                        // members still in it

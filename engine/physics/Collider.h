@@ -24,9 +24,6 @@ class Collider : public Component {
  public:
   const char* TypeName() const override { return "Collider"; }
 
-  /// A trigger reports overlaps and takes no part in contacts.
-  bool isTrigger = false;
-
   /// The body that moves this collider (this object's enabled Rigidbody, or the nearest
   /// parent's), or nullptr for a static collider.
   Rigidbody* AttachedRigidbody() const;
@@ -48,6 +45,8 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
+  /// For the shapes whose values (Inputs) the physics reads without a virtual call.
+  explicit Collider(ColliderShape known) : knownShape_(static_cast<int8_t>(known)) {}
 
  private:
   friend class PhysicsWorld;
@@ -58,6 +57,14 @@ class Collider : public Component {
   mutable uint64_t boundsAt_ = 0;
   mutable ShapeInputs boundsInputs_;
   mutable Aabb bounds_;
+  // The derived type (a ColliderShape) when it is a BoxCollider or SphereCollider, else -1.
+  int8_t knownShape_ = -1;
+
+ public:
+  /// A trigger reports overlaps and takes no part in contacts.
+  /// NOTE: declared last, so that it lies beside the derived shape's own values (centre and
+  /// size): the physics reads the three for every collider in every step, in one cache line.
+  bool isTrigger = false;
 };
 
 }  // namespace engine

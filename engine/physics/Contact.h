@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct StepBody;
+
 struct Contact {
   int bodyA = -1;          ///< step body of the first collider, -1 when static
   int bodyB = -1;          ///< step body of the second collider, -1 when static
@@ -27,6 +29,9 @@ struct Contact {
   glm::vec3 rb{0.f};                 ///< contact point from body B's centre (0 when static)
   float normalWeight = 0.f;          ///< summed inverse mass along the normal
   float tangentWeight[2]{0.f, 0.f};  ///< summed inverse mass and inertia along each tangent
+  float targetSpeed = 0.f;           ///< the approach speed allowed this step (gap closed)
+  StepBody* a = nullptr;             ///< body A when dynamic, else nullptr
+  StepBody* b = nullptr;             ///< body B when dynamic, else nullptr
 };
 
 }  // namespace engine

@@ -64,7 +64,9 @@ void ApplyLinear(StepBody* b, const glm::vec3& impulse) {
   if (b != nullptr) b->velocity += impulse * b->inverseMass;
 }
 
-void ApplyAtPoint(StepBody* b, const glm::vec3& impulse, const glm::vec3& r) {
+// Inlined: called four times per contact and iteration on the solver's critical path.
+[[gnu::always_inline]] inline void ApplyAtPoint(StepBody* b, const glm::vec3& impulse,
+                                                const glm::vec3& r) {
   if (b == nullptr) return;
   b->velocity += impulse * b->inverseMass;
   if (b->rotates) b->angularVelocity += b->inverseInertia * glm::cross(r, impulse);
@@ -93,7 +95,10 @@ void MakeTangents(Contact& c) {
 }
 
 // The weights and lever arms of a contact, which stay the same over the iterations.
-void Prepare(Contact& c, const StepBody* a, const StepBody* b) {
+void Prepare(Contact& c, StepBody* a, StepBody* b, float dt) {
+  c.a = a;
+  c.b = b;
+  c.targetSpeed = TargetNormalSpeed(c, dt);
   MakeTangents(c);
   c.ra = a != nullptr ? c.point - a->position : glm::vec3(0.f);
   c.rb = b != nullptr ? c.point - b->position : glm::vec3(0.f);
@@ -105,11 +110,11 @@ void Prepare(Contact& c, const StepBody* a, const StepBody* b) {
   }
 }
 
-void SolveNormal(Contact& c, StepBody* a, StepBody* b, float dt) {
+void SolveNormal(Contact& c, StepBody* a, StepBody* b) {
   const float k = c.normalWeight;
   if (k <= 0.f) return;
   const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
-  const float lambda = (TargetNormalSpeed(c, dt) - vn) / k;
+  const float lambda = (c.targetSpeed - vn) / k;
   const float total = std::max(c.normalImpulse + lambda, 0.f);
   const float applied = total - c.normalImpulse;
   c.normalImpulse = total;
@@ -135,13 +140,13 @@ void SolveFriction(Contact& c, StepBody* a, StepBody* b) {
 }
 
 // Shock propagation: the lower body of a vertical contact does not give way.
-void SolveNormalShock(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up, float dt) {
+void SolveNormalShock(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up) {
   StepBody* upper = UpperIsB(c, up) ? b : a;
   if (upper == nullptr) return;
   const float k = LinearWeight(upper, c.normal);
   if (k <= 0.f) return;
   const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
-  const float target = TargetNormalSpeed(c, dt);
+  const float target = c.targetSpeed;
   if (vn >= target) return;
   const float lambda = (target - vn) / k;
   c.normalImpulse += lambda;
@@ -185,37 +190,34 @@ void IntegrateRotation(StepBody& b, float dt) {
 
 }  // namespace
 
-void SolveContacts(std::vector<StepBody>& bodies, std::vector<Contact>& contacts,
-                   const glm::vec3& up, float dt, const ContactSolverSettings& settings) {
+void SolveContacts(std::vector<StepBody>& bodies, const std::vector<int>& dynamicBodies,
+                   std::vector<Contact>& contacts, const glm::vec3& up, float dt,
+                   const ContactSolverSettings& settings) {
   for (Contact& c : contacts) {
     c.normalImpulse = 0.f;
     c.tangentImpulse[0] = c.tangentImpulse[1] = 0.f;
-    Prepare(c, Movable(bodies, c.bodyA), Movable(bodies, c.bodyB));
+    // The bodies are looked up once; `bodies` does not change size during the solve.
+    Prepare(c, Movable(bodies, c.bodyA), Movable(bodies, c.bodyB), dt);
   }
 
   // 1. Velocities.
   for (int it = 0; it < settings.velocityIterations; ++it) {
     for (Contact& c : contacts) {
-      StepBody* a = Movable(bodies, c.bodyA);
-      StepBody* b = Movable(bodies, c.bodyB);
-      SolveNormal(c, a, b, dt);
-      SolveFriction(c, a, b);
+      SolveNormal(c, c.a, c.b);
+      SolveFriction(c, c.a, c.b);
     }
   }
-  for (Contact& c : contacts) {
-    StepBody* a = Movable(bodies, c.bodyA);
-    StepBody* b = Movable(bodies, c.bodyB);
-    if (c.vertical) SolveNormalShock(c, a, b, up, dt);
-  }
+  for (Contact& c : contacts)
+    if (c.vertical) SolveNormalShock(c, c.a, c.b, up);
 
   // 2. Rest.
   for (const Contact& c : contacts) {
     if (c.normalImpulse <= 0.f) continue;
-    if (StepBody* a = Movable(bodies, c.bodyA)) a->supported = true;
-    if (StepBody* b = Movable(bodies, c.bodyB)) b->supported = true;
+    if (c.a != nullptr) c.a->supported = true;
+    if (c.b != nullptr) c.b->supported = true;
   }
-  for (StepBody& b : bodies) {
-    if (!b.dynamic) continue;
+  for (int index : dynamicBodies) {
+    StepBody& b = bodies[static_cast<size_t>(index)];
     if (b.supported) {
       b.angularVelocity *= std::max(0.f, 1.f - settings.contactAngularDamping * dt);
       if (glm::length(b.velocity) < settings.restSpeed) b.velocity = glm::vec3(0.f);
@@ -229,8 +231,7 @@ void SolveContacts(std::vector<StepBody>& bodies, std::vector<Contact>& contacts
 
   // 4. Positions.
   for (int it = 0; it < settings.positionIterations; ++it)
-    for (Contact& c : contacts)
-      SolvePosition(c, Movable(bodies, c.bodyA), Movable(bodies, c.bodyB), up, settings);
+    for (Contact& c : contacts) SolvePosition(c, c.a, c.b, up, settings);
 }
 
 }  // namespace engine

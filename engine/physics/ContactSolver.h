@@ -26,8 +26,10 @@ struct ContactSolverSettings {
 };
 
 /// Solves `contacts` (sorted bottom up) for `bodies` over a step of `dt` seconds, with `up`
-/// the unit direction against gravity: fills each body's delta, velocity and new rotation.
-void SolveContacts(std::vector<StepBody>& bodies, std::vector<Contact>& contacts,
-                   const glm::vec3& up, float dt, const ContactSolverSettings& settings);
+/// the unit direction against gravity: fills each dynamic body's delta, velocity and new
+/// rotation. `dynamicBodies` lists the indices of the dynamic ones, in order.
+void SolveContacts(std::vector<StepBody>& bodies, const std::vector<int>& dynamicBodies,
+                   std::vector<Contact>& contacts, const glm::vec3& up, float dt,
+                   const ContactSolverSettings& settings);
 
 }  // namespace engine

@@ -47,9 +47,11 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/StepState.h"
 #include "engine/physics/TriggerTracker.h"
 #include "engine/physics/WorldPose.h"
@@ -185,7 +187,8 @@ void PhysicsWorld::FixedStep(float dt) {
   ApplyAngularForces(dt);
   broadPhase_->FindPairs(step_->proxies, step_->candidates);
   BuildContacts(dt);
-  SolveContacts(step_->bodies, step_->contacts, Up(gravity_), dt, solverSettings_);
+  SolveContacts(step_->bodies, step_->dynamicBodies, step_->contacts, Up(gravity_), dt,
+                solverSettings_);
   WriteBack();
   UpdateTriggers();
 }
@@ -206,18 +209,23 @@ void PhysicsWorld::SyncBodies(float dt) {
   // move keeps last step's (the solver writes only dynamic bodies' entries).
   s.bodies.resize(bodies_.size());
   s.lookupRebuilt = rebuildLookup;
+  s.dynamicBodies.clear();
   bodiesChanged_ = false;
   for (size_t index = 0; index < bodies_.size(); ++index) {
     Rigidbody* rb = bodies_[index];
     StepBody& b = s.bodies[index];
     BodyPose& known = s.bodyPoses[index];
-    if (known.read && rb->isKinematic && !b.dynamic && b.rigidbody == rb) {
+    if (known.read && rb->isKinematic && known.keptKinematic && known.rigidbody == rb) {
       const Transform& t = *known.transform;
       const Transform* parent = t.Parent();
       if (t.ChangeStamp() <= known.readAt &&
           (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt)) {
-        b.hasColliders = false;  // gathered again from its colliders this step
-        rb->linear_.Clear();
+        // Its forces are dropped (a kinematic body takes none); nothing is written without.
+        if (rb->forcesPending_) {
+          rb->linear_.Clear();
+          rb->angular_.Clear();
+          rb->forcesPending_ = false;
+        }
         continue;
       }
     }
@@ -252,7 +260,10 @@ void PhysicsWorld::SyncBodies(float dt) {
     b.scale = known.pose.scale;
     b.newRotation = known.pose.rotation;
     b.dynamic = !rb->isKinematic;
+    known.rigidbody = rb;
+    known.keptKinematic = !b.dynamic;
     if (b.dynamic) {
+      s.dynamicBodies.push_back(static_cast<int>(index));
       const float mass = rb->SimulatedMass();
       const glm::vec3 free = PositionMask(rb->constraints);
       b.inverseMass = free / mass;
@@ -264,6 +275,11 @@ void PhysicsWorld::SyncBodies(float dt) {
       b.velocity = v * free;
     }
     rb->linear_.Clear();
+    if (!b.dynamic) {
+      // Dropped here rather than with the dynamic bodies' turning (ApplyAngularForces).
+      rb->angular_.Clear();
+      rb->forcesPending_ = false;
+    }
   }
   if (rebuildLookup) {
     for (size_t index = 0; index < s.bodies.size(); ++index)
@@ -302,6 +318,19 @@ const WorldPose& PhysicsWorld::ParentWorldPose(ParentPose& e) {
     e.posedAt = step_->clock;
   }
   return e.pose;
+}
+
+ShapeInputs PhysicsWorld::InputsOf(const Collider& c) {
+  // The shipped shapes are read without a virtual call (which would also read the vtable
+  // pointer's cache line of every collider, every step).
+  switch (c.knownShape_) {
+    case static_cast<int8_t>(ColliderShape::Box):
+      return static_cast<const BoxCollider&>(c).BoxCollider::Inputs();
+    case static_cast<int8_t>(ColliderShape::Sphere):
+      return static_cast<const SphereCollider&>(c).SphereCollider::Inputs();
+    default:
+      return c.Inputs();
+  }
 }
 
 int PhysicsWorld::BodyOn(const GameObject* go) const {
@@ -345,7 +374,8 @@ void PhysicsWorld::SyncColliders(float dt) {
     }
     const Transform* t = p.transform;
     const Transform* parent = t->Parent();
-    const ShapeInputs inputs = c->Inputs();
+    const ShapeInputs inputs = InputsOf(*c);
+    const bool trigger = c->isTrigger;
     // Last step's shape and box still hold while the same collider's transforms did not
     // change, its own values did not, every body index is the same and no dynamic body moves
     // it (nor did one grow its box last step).
@@ -358,13 +388,10 @@ void PhysicsWorld::SyncColliders(float dt) {
       same = up->chain <= p.placedAt;
     }
     if (same) {
-      // Nothing to write but what the step's bodies gather (the box and liveness stay).
+      // Nothing to write (the box, liveness and body stay; its body, if any, is not dynamic,
+      // so it adds nothing to a body's bounds), unless the trigger flag changed.
       if (p.moved) p.moved = false;
-      if (p.hasBody) {
-        StepBody& b = s.bodies[static_cast<size_t>(p.body)];
-        b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
-        b.hasColliders = true;
-      }
+      if (p.trigger != trigger) p.trigger = trigger;
       continue;
     }
     // A body index only changes when the lookup does.
@@ -390,6 +417,8 @@ void PhysicsWorld::SyncColliders(float dt) {
     }
     p.shape = c->ShapeFor(pose);
     p.hasBody = p.body >= 0;
+    p.trigger = trigger;
+    p.dynamic = false;
     p.inputs = inputs;
     p.placed = true;
     p.placedAt = s.clock;
@@ -398,11 +427,13 @@ void PhysicsWorld::SyncColliders(float dt) {
     p.grown = false;
     if (p.hasBody) {
       StepBody& b = s.bodies[static_cast<size_t>(p.body)];
-      b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
-      b.hasColliders = true;
       if (b.dynamic) {
+        // The bounds give a dynamic body its inertia (ApplyAngularForces).
+        b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
+        b.hasColliders = true;
         p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance);
         p.grown = true;
+        p.dynamic = true;
       }
     }
     // A transform gone to infinity or NaN is somebody's bug; keep it out of the sort.
@@ -411,27 +442,27 @@ void PhysicsWorld::SyncColliders(float dt) {
 }
 
 void PhysicsWorld::ApplyAngularForces(float dt) {
-  for (StepBody& b : step_->bodies) {
+  // Only dynamic bodies turn; the others' torques were dropped in SyncBodies.
+  for (int index : step_->dynamicBodies) {
+    StepBody& b = step_->bodies[static_cast<size_t>(index)];
     Rigidbody* rb = b.rigidbody;
-    if (b.dynamic) {
-      // Solid box inertia about each world axis, from the body's colliders (a unit cube
-      // without any).
-      const float mass = rb->SimulatedMass();
-      const glm::vec3 h = b.hasColliders ? b.colliderBounds.Extents() : glm::vec3(0.5f);
-      const glm::vec3 inertia =
-          mass / 3.f *
-          glm::vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y);
-      const glm::vec3 free = RotationMask(rb->constraints);
-      b.inverseInertia = SafeDivide(free, inertia);
-      b.rotates = b.inverseInertia != glm::vec3(0.f);
-      const Rigidbody::Pending& f = rb->angular_;
-      glm::vec3 w = rb->angularVelocity;
-      w += (f.perMassRate * b.inverseInertia + f.rate) * dt + f.perMassInstant * b.inverseInertia +
-           f.instant;
-      w *= 1.f / (1.f + std::max(rb->angularDrag, 0.f) * dt);
-      b.angularVelocity = w * free;
-    }
+    // Solid box inertia about each world axis, from the body's colliders (a unit cube
+    // without any).
+    const float mass = rb->SimulatedMass();
+    const glm::vec3 h = b.hasColliders ? b.colliderBounds.Extents() : glm::vec3(0.5f);
+    const glm::vec3 inertia =
+        mass / 3.f * glm::vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y);
+    const glm::vec3 free = RotationMask(rb->constraints);
+    b.inverseInertia = SafeDivide(free, inertia);
+    b.rotates = b.inverseInertia != glm::vec3(0.f);
+    const Rigidbody::Pending& f = rb->angular_;
+    glm::vec3 w = rb->angularVelocity;
+    w += (f.perMassRate * b.inverseInertia + f.rate) * dt + f.perMassInstant * b.inverseInertia +
+         f.instant;
+    w *= 1.f / (1.f + std::max(rb->angularDrag, 0.f) * dt);
+    b.angularVelocity = w * free;
     rb->angular_.Clear();
+    rb->forcesPending_ = false;
   }
 }
 
@@ -443,22 +474,25 @@ void PhysicsWorld::BuildContacts(float dt) {
   for (auto [i, j] : s.candidates) {
     const ColliderProxy* lo = &s.proxies[static_cast<size_t>(i)];
     const ColliderProxy* hi = &s.proxies[static_cast<size_t>(j)];
+    // Most pairs are a still wall (a kinematic body) against the still track: neither side is
+    // a trigger nor dynamic, so they come to nothing. These tests read only the first cache
+    // line of each proxy, and come first.
+    if (lo->hasBody && lo->body == hi->body) continue;
+    if (!lo->trigger && !hi->trigger && !lo->dynamic && !hi->dynamic) continue;
     if (hi->id < lo->id) {
       std::swap(lo, hi);
       std::swap(i, j);
     }
-    if (lo->hasBody && lo->body == hi->body) continue;
-    // Layer and trigger flag as they are now (read for the pairs found, not every collider).
+    // The layer as it is now (read for the pairs found, not every collider).
     if (!layers_.Collide(lo->gameObject->Layer(), hi->gameObject->Layer())) continue;
-    if (lo->collider->isTrigger || hi->collider->isTrigger) {
+    if (lo->trigger || hi->trigger) {
       s.triggerPairs.emplace_back(i, j);
       continue;
     }
-    const StepBody* a = lo->hasBody ? &s.bodies[static_cast<size_t>(lo->body)] : nullptr;
-    const StepBody* b = hi->hasBody ? &s.bodies[static_cast<size_t>(hi->body)] : nullptr;
-    const bool dynamicA = a != nullptr && a->dynamic;
-    const bool dynamicB = b != nullptr && b->dynamic;
-    if (!dynamicA && !dynamicB) continue;
+    const bool dynamicA = lo->dynamic;
+    const bool dynamicB = hi->dynamic;
+    const StepBody* a = dynamicA ? &s.bodies[static_cast<size_t>(lo->body)] : nullptr;
+    const StepBody* b = dynamicB ? &s.bodies[static_cast<size_t>(hi->body)] : nullptr;
     const float reach =
         (dynamicA ? glm::length(a->velocity) : 0.f) + (dynamicB ? glm::length(b->velocity) : 0.f);
     ContactGeometry g;
@@ -484,8 +518,8 @@ void PhysicsWorld::BuildContacts(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (StepBody& b : step_->bodies) {
-    if (!b.dynamic) continue;
+  for (int index : step_->dynamicBodies) {
+    StepBody& b = step_->bodies[static_cast<size_t>(index)];
     Rigidbody* rb = b.rigidbody;
     rb->velocity = b.velocity;
     rb->angularVelocity = b.angularVelocity;

@@ -91,6 +91,8 @@ class PhysicsWorld : public System {
   void WriteBack();
   void UpdateTriggers();
   int FindBody(const Transform* transform) const;
+  /// The collider's own shape values, read without a virtual call for boxes and spheres.
+  static ShapeInputs InputsOf(const Collider& c);
   /// The step body on exactly this object, or -1.
   int BodyOn(const GameObject* go) const;
   /// This step's pose of a parent transform, found once for all its children.

@@ -26,10 +26,12 @@ void Rigidbody::Pending::Add(const glm::vec3& v, ForceMode mode) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   linear_.Add(force, mode);
+  forcesPending_ = true;
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   angular_.Add(torque, mode);
+  forcesPending_ = true;
 }
 
 void Rigidbody::OnEnable() {

@@ -30,6 +30,13 @@ class Rigidbody : public Component {
   bool useGravity = true;
   /// Moved only by code; immovable for contacts, not affected by forces or gravity.
   bool isKinematic = false;
+
+ private:
+  // Some force or torque waits for the next step. NOTE: beside isKinematic: the step reads
+  // both of every body, and a kinematic body with nothing pending is not written.
+  bool forcesPending_ = false;
+
+ public:
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   glm::vec3 velocity{0.f};         ///< world units/s
   glm::vec3 angularVelocity{0.f};  ///< radians/s about world axes

@@ -13,6 +13,7 @@ class TypeDescriptor;
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(ColliderShape::Sphere) {}
   const char* TypeName() const override { return "SphereCollider"; }
 
   glm::vec3 center{0.f};  ///< local units, from the object's origin
@@ -23,7 +24,7 @@ class SphereCollider : public Collider {
 
   ColliderShape Shape() const override { return ColliderShape::Sphere; }
   WorldShape ShapeFor(const WorldPose& pose) const override;
-  ShapeInputs Inputs() const override { return {center, glm::vec3(radius, 0.f, 0.f)}; }
+  ShapeInputs Inputs() const final { return {center, glm::vec3(radius, 0.f, 0.f)}; }
 };
 
 }  // namespace engine

@@ -59,9 +59,11 @@ struct ColliderProxy {
   /// Shape, body and box are from a past step; while its transforms did not change since
   /// (Transform change stamps), the collider keeps them.
   bool placed = false;
-  bool grown = false;  ///< `fat` was grown by a dynamic body's motion
-  bool live = false;   ///< takes part in this step
-  bool moved = true;   ///< its box may differ from the last step's
+  bool grown = false;    ///< `fat` was grown by a dynamic body's motion
+  bool live = false;     ///< takes part in this step
+  bool moved = true;     ///< its box may differ from the last step's
+  bool trigger = false;  ///< the collider's isTrigger, read this step
+  bool dynamic = false;  ///< its body is dynamic this step
 
   uint64_t id = 0;   ///< creation id (Object::InstanceId)
   WorldShape shape;  ///< where it is at the start of the step
@@ -76,6 +78,10 @@ struct ColliderProxy {
 /// while no body joined or left).
 struct BodyPose {
   bool read = false;
+  /// The step's entry for this index (StepState::bodies) is `rigidbody`'s and not dynamic:
+  /// what a still kinematic body's step checks, read here rather than from the entry.
+  bool keptKinematic = false;
+  const Rigidbody* rigidbody = nullptr;  ///< the body the step's entry was filled for
   const Transform* transform = nullptr;  ///< the body's transform
   uint64_t readAt = 0;                   ///< the transform clock when it was read
   WorldPose pose;
@@ -104,7 +110,8 @@ struct StepState {
   uint64_t clock = 0;   ///< the transform clock at the start of this step
   std::array<ParentPose, 64> parents;
   std::vector<StepBody> bodies;
-  std::vector<BodyPose> bodyPoses;                            // by body index, kept between steps
+  std::vector<int> dynamicBodies;   // indices of this step's dynamic bodies, in order
+  std::vector<BodyPose> bodyPoses;  // by body index, kept between steps
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
   bool lookupRebuilt = true;           // the body lookup (and every body index) changed this step
   std::vector<ColliderProxy> proxies;  // by slot

@@ -209,3 +209,42 @@ TEST(PhysicsWorld, AKinematicBodyThatStoodStillPushesOnceItMoves) {
             wall->GetTransform()->Position().z - 0.5f + 0.01f)
       << "kept out of the wall";
 }
+
+// Two colliders without a dynamic body that stood still long enough to be kept apart by the
+// broad phase (a static sphere and a kinematic wall) meet as a trigger pair as soon as a
+// shape's own values or a trigger flag say so, though neither transform moved.
+TEST(PhysicsWorld, AStillPairWithoutADynamicBodyMeetsOnceAShapeOrFlagChanges) {
+  struct Change {
+    const char* what;
+    float radius;  // the sphere's at the start
+    bool sphereIsTrigger;
+    void (*change)(engine::SphereCollider&, engine::BoxCollider&);
+  };
+  const Change changes[] = {
+      {"sphere grown", 0.5f, true,
+       [](engine::SphereCollider& s, engine::BoxCollider&) { s.radius = 1.6f; }},
+      {"sphere's centre moved", 0.5f, true,
+       [](engine::SphereCollider& s, engine::BoxCollider&) {
+         s.center = {1.2f, 0.f, 0.f};
+       }},
+      {"wall made a trigger", 1.6f, false,
+       [](engine::SphereCollider&, engine::BoxCollider& w) { w.isTrigger = true; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> journal;
+    Engine e;
+    GameObject* ball = GameObject::Create("sphere");
+    auto* sphere = ball->AddComponent<engine::SphereCollider>();
+    sphere->radius = c.radius;
+    sphere->isTrigger = c.sphereIsTrigger;
+    engine::BoxCollider* wall = Box("wall", {2.f, 0.f, 0.f});
+    Body(wall, true);
+    wall->GetGameObject()->AddComponent<TriggerJournal>(journal, "wall");
+    for (int i = 0; i < 80; ++i) e.Step(kStep);  // long enough to join the still set
+    EXPECT_TRUE(journal.empty()) << "no trigger overlap yet";
+    c.change(*sphere, *wall);
+    e.Step(kStep);
+    EXPECT_EQ(journal, std::vector<std::string>{"wall.Enter(sphere)"});
+  }
+}

@@ -73,6 +73,23 @@ TEST(Rigidbody, FrozenAxesAndKinematicBodiesIgnoreForcesAndGravity) {
   EXPECT_EQ(noGravity->GetTransform()->Position(), glm::vec3(15.f, 0.f, 0.f));
 }
 
+// A kinematic body drops what it is given at every step, also while it stands still (when
+// the step keeps its pose from the last one): none of it is left for when it turns dynamic.
+TEST(Rigidbody, AKinematicBodyThatStandsStillDropsItsForcesToo) {
+  Engine e;
+  Rigidbody* rb = Body(Box("k", {0.f, 0.f, 0.f}), true);
+  rb->useGravity = false;
+  for (int i = 0; i < 10; ++i) e.Step(kStep);
+  rb->AddForce({0.f, 0.f, 1.f}, ForceMode::VelocityChange);
+  rb->AddTorque({0.f, 1.f, 0.f}, ForceMode::VelocityChange);
+  e.Step(kStep);
+  rb->isKinematic = false;
+  e.Step(kStep);
+  EXPECT_EQ(rb->velocity, glm::vec3(0.f));
+  EXPECT_EQ(rb->angularVelocity, glm::vec3(0.f));
+  EXPECT_EQ(rb->GetTransform()->Position(), glm::vec3(0.f));
+}
+
 TEST(Rigidbody, DragSlowsItDown) {
   Engine e;
   Rigidbody* rb = Body(Box("b", {0.f, 0.f, 0.f}), false);
