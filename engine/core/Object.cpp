@@ -14,7 +14,7 @@ Object::Object() : Object(std::string()) {}
 Object::Object(std::string name)
     : name_(std::move(name)),
       instanceId_(gNextInstanceId++),
-      token_(std::make_shared<LifeToken>(LifeToken{this})) {}
+      token_(std::make_shared<LifeToken>(LifeToken{this, 0, 0})) {}
 
 Object::~Object() {
   token_->object = nullptr;

@@ -13,6 +13,10 @@ class Object;
 /// Shared between an object and every Ref to it; cleared when the object is destroyed.
 struct LifeToken {
   Object* object = nullptr;
+  /// Live tweens aimed at the object and hosted by it (the tween manager keeps them, so a
+  /// deactivated object without any is answered without a search or a lookup).
+  int tweensAimed = 0;
+  int tweensHosted = 0;
 };
 
 /// A world object (game object or component). Not copyable; the world owns it.

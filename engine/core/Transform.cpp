@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -18,6 +19,14 @@ float Wrap360(float degrees) {
   // Values a hair under 360 read as 0, so snapped angles compare cleanly.
   if (d >= 360.f - 1e-4f) d = 0.f;
   return d;
+}
+
+// glm::angleAxis about a unit axis. A turn of +0 is the identity, exactly what angleAxis
+// answers (cos 0 = 1, sin 0 = +0), without the sine and cosine: most Euler angles set in a
+// frame (spinning items) turn about one axis only.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+  if (std::bit_cast<uint32_t>(radians) == 0u) return glm::quat(1.f, 0.f, 0.f, 0.f);
+  return glm::angleAxis(radians, axis);
 }
 
 // The change clock. Relaxed: the stamps only need to count up; each engine's objects are
@@ -43,9 +52,9 @@ uint64_t Transform::WorldChangeStamp() const {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
-  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  glm::quat qx = AxisTurn(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = AxisTurn(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = AxisTurn(r.z, glm::vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
 }
 

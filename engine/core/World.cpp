@@ -89,30 +89,42 @@ void World::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) cons
     CollectSubtree(child->GetGameObject(), out);
 }
 
+// Activation and deactivation hooks may activate or deactivate other objects, so these
+// nest: each call works on its own stretch at the end of the shared working lists and gives
+// it back on return (index loops, as a nested call may grow the lists). The components stay
+// allocated until the flush ends, so a stretch holds plain pointers, and one destroyed
+// meanwhile is skipped by its token.
 void World::OnActivated(GameObject* root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  std::vector<Component*> list;
-  for (GameObject* go : subtree)
-    if (go->ActiveInHierarchy())
-      for (auto& c : go->components_) list.push_back(c.get());
+  const size_t objectsFrom = activationObjects_.size();
+  const size_t from = activationComponents_.size();
+  CollectSubtree(root, activationObjects_);
+  for (size_t k = objectsFrom; k < activationObjects_.size(); ++k)
+    if (activationObjects_[k]->ActiveInHierarchy())
+      for (auto& c : activationObjects_[k]->components_) activationComponents_.push_back(c.get());
+  activationObjects_.resize(objectsFrom);
   if (awakeBatchDepth_ > 0) {
-    pendingAwake_.insert(pendingAwake_.end(), list.begin(), list.end());
+    pendingAwake_.insert(pendingAwake_.end(), activationComponents_.begin() + from,
+                         activationComponents_.end());
+    activationComponents_.resize(from);
     return;
   }
-  std::vector<Ref<Component>> refs(list.begin(), list.end());
-  for (auto& r : refs)
-    if (Component* c = r.Get()) ActivateComponent(c);
+  const size_t to = activationComponents_.size();
+  for (size_t k = from; k < to; ++k)
+    if (Component* c = activationComponents_[k]; IsLiveSlot(c)) ActivateComponent(c);
+  activationComponents_.resize(from);
 }
 
 void World::OnDeactivated(GameObject* root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  std::vector<Ref<Component>> refs;
-  for (GameObject* go : subtree)
-    for (auto& c : go->components_) refs.emplace_back(c.get());
-  for (auto& r : refs)
-    if (Component* c = r.Get()) DeactivateComponent(c);
+  const size_t objectsFrom = activationObjects_.size();
+  const size_t from = activationComponents_.size();
+  CollectSubtree(root, activationObjects_);
+  for (size_t k = objectsFrom; k < activationObjects_.size(); ++k)
+    for (auto& c : activationObjects_[k]->components_) activationComponents_.push_back(c.get());
+  activationObjects_.resize(objectsFrom);
+  const size_t to = activationComponents_.size();
+  for (size_t k = from; k < to; ++k)
+    if (Component* c = activationComponents_[k]; IsLiveSlot(c)) DeactivateComponent(c);
+  activationComponents_.resize(from);
 }
 
 void World::OnComponentEnabledChanged(Component* c) {
@@ -143,6 +155,7 @@ void World::RunStarts() {
   // Components attached from here on (by a Start) start next frame.
   const uint64_t limit = nextAttachOrder_;
   starting_.swap(startQueue_);
+  lateScanned_ = 0;
   const auto byOrder = [](const Component* a, const Component* b) {
     return a->attachOrder_ < b->attachOrder_;
   };
@@ -155,7 +168,7 @@ void World::RunStarts() {
     if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
-    if (!startQueue_.empty()) TakeLateStarts(i, limit);
+    if (startQueue_.size() > lateScanned_) TakeLateStarts(i, limit);
   }
   starting_.clear();
 }
@@ -163,14 +176,21 @@ void World::RunStarts() {
 // A Start queued components (it activated or enabled some, or added some). Those after the
 // one at `at` in creation order that existed before the phase start in this pass, as a walk
 // over the components in creation order would meet them; the rest wait for the next frame.
+// Entries looked at before stay where they were: the pass only moves on, so what was behind
+// it (or added during the phase) still is.
 void World::TakeLateStarts(size_t at, uint64_t limit) {
   const uint64_t reached = starting_[at]->attachOrder_;
   const size_t before = starting_.size();
-  std::erase_if(startQueue_, [&](Component* c) {
-    if (c->attachOrder_ <= reached || c->attachOrder_ >= limit) return false;
-    starting_.push_back(c);
-    return true;
-  });
+  size_t kept = lateScanned_;
+  for (size_t k = lateScanned_; k < startQueue_.size(); ++k) {
+    Component* c = startQueue_[k];
+    if (c->attachOrder_ > reached && c->attachOrder_ < limit)
+      starting_.push_back(c);
+    else
+      startQueue_[kept++] = c;
+  }
+  startQueue_.resize(kept);
+  lateScanned_ = kept;
   if (starting_.size() == before) return;
   std::sort(
       starting_.begin() + static_cast<std::ptrdiff_t>(at) + 1, starting_.end(),

@@ -146,10 +146,14 @@ class World {
   // no particular order; RunStarts works through them in creation order.
   std::vector<Component*> startQueue_;
   std::vector<Component*> starting_;  // RunStarts' working list, kept for its capacity
+  size_t lateScanned_ = 0;            // startQueue_ entries RunStarts already passed over
   uint64_t nextAttachOrder_ = 1;
   // Components destroyed on their own (their object stays): owned here until Compact.
   std::vector<std::unique_ptr<Component>> graveyard_;
   size_t deadObjects_ = 0;  // objects destroyed but still in objects_ until Compact
+  // OnActivated's and OnDeactivated's working lists, shared by nested calls (World.cpp).
+  std::vector<GameObject*> activationObjects_;
+  std::vector<Component*> activationComponents_;
   // DestroyNow's working lists (it does not nest: hooks queue destruction, never run it).
   std::vector<GameObject*> subtreeScratch_;
   std::vector<Component*> componentScratch_;

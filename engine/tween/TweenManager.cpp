@@ -304,14 +304,8 @@ void TweenManager::Finish(uint32_t index, uint32_t generation) {
 }
 
 void TweenManager::CountTokens(const TweenState& s, int by) {
-  auto count = [by](std::unordered_map<const LifeToken*, int>& map, const LifeToken* token) {
-    if (token == nullptr) return;
-    auto it = map.try_emplace(token, 0).first;
-    it->second += by;
-    if (it->second <= 0) map.erase(it);
-  };
-  count(targetTokens_, s.target.TokenPtr().get());
-  count(hostTokens_, s.host.TokenPtr().get());
+  if (LifeToken* token = s.target.TokenPtr().get()) token->tweensAimed += by;
+  if (LifeToken* token = s.host.TokenPtr().get()) token->tweensHosted += by;
 }
 
 void TweenManager::Free(TweenState& s, uint32_t index) {
@@ -396,9 +390,9 @@ void TweenManager::OnComponentDeactivated(Component& component) {
   const LifeToken* hostToken = nullptr;
   if (component.GetGameObject() != nullptr && component.GetTransform() == &component)
     hostToken = component.GetGameObject()->Token().get();
-  // Nothing aimed at it and nothing hosted by its object: no tween to stop.
-  if (!targetTokens_.contains(token) && (hostToken == nullptr || !hostTokens_.contains(hostToken)))
-    return;
+  // Nothing aimed at it and nothing hosted by its object: no tween to stop. (Another engine's
+  // tweens count on the same tokens: at worst a scan that finds nothing.)
+  if (token->tweensAimed <= 0 && (hostToken == nullptr || hostToken->tweensHosted <= 0)) return;
   for (const Order& o : order_) {
     if (!Alive(o.index, o.generation)) continue;
     TweenState& s = slots_[o.index];

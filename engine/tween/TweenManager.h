@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -65,7 +64,10 @@ class TweenManager : public System {
   /// Writes the end value, frees the slot, then runs the completion.
   void Finish(uint32_t index, uint32_t generation);
   void Free(TweenState& s, uint32_t index);
-  /// Counts (`by` +1) or uncounts (-1) a live tween under its target's and host's tokens.
+  /// Counts (`by` +1) or uncounts (-1) a live tween on its target's and host's life tokens
+  /// (LifeToken::tweensAimed, tweensHosted): a deactivated component without any (nearly
+  /// all of them, when a map is destroyed) is answered without a scan, and counting
+  /// allocates nothing.
   void CountTokens(const TweenState& s, int by);
   /// Releases the callbacks of freed slots and makes them reusable (not while user code of
   /// a tween runs).
@@ -81,11 +83,6 @@ class TweenManager : public System {
     uint32_t generation;
   };
   std::vector<Order> order_;  // live tweens in creation order (stale entries until compacted)
-  // Live tweens per target token and per host token: a deactivated component without any
-  // (nearly all of them, when a map is destroyed) is answered without a scan. Only looked
-  // up, never walked, so their order does not matter.
-  std::unordered_map<const LifeToken*, int> targetTokens_;
-  std::unordered_map<const LifeToken*, int> hostTokens_;
   uint64_t pass_ = 0;
   bool advancing_ = false;
   int userDepth_ = 0;  // user callbacks of tweens on the stack

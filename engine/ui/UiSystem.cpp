@@ -164,7 +164,8 @@ void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToC
 
   const std::vector<Transform*>& children = t.Children();
   for (size_t i = 0; i < children.size(); ++i)
-    Walk(*children[i], root, *toCanvas, version, size, pivot, alpha, blocksRaycasts, false);
+    if (children[i]->GetGameObject()->ActiveInHierarchy())  // inactive subtrees: not even a call
+      Walk(*children[i], root, *toCanvas, version, size, pivot, alpha, blocksRaycasts, false);
 }
 
 UiRaycastHit UiSystem::Raycast(const glm::vec2& screenPoint) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/Engine.h"
@@ -23,6 +25,22 @@ TEST(Transform, EulerAnglesRoundTripInZeroTo360) {
     ExpectNear(engine::QuatToEuler(engine::EulerToQuat(c)), c, "euler");
   // Negative input comes back wrapped.
   ExpectNear(engine::QuatToEuler(engine::EulerToQuat({0, -90, 0})), {0, 270, 0}, "wrap");
+}
+
+// Zero angles skip their sine and cosine; the rotation must stay the product of the three
+// axis turns bit for bit, a negative zero included.
+TEST(Transform, EulerToQuatIsTheProductOfTheAxisTurnsBitForBit) {
+  const glm::vec3 cases[] = {{0, 0, 0},    {0, 137.5f, 0}, {-0.f, 90, 0}, {0, -0.f, 0},
+                             {0, 0, -0.f}, {12, 0, 0},     {0, 0, 300},   {30, 45, 10}};
+  for (const glm::vec3& c : cases) {
+    const glm::vec3 r = glm::radians(c);
+    const glm::quat expected = glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                                              glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                              glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+    const glm::quat got = engine::EulerToQuat(c);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof(glm::quat)), 0)
+        << c.x << ", " << c.y << ", " << c.z;
+  }
 }
 
 TEST(Transform, YawOfNinetyTurnsForwardToPlusX) {

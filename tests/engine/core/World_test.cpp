@@ -225,6 +225,43 @@ TEST(World, ActiveAndEnabledFollowsTheObjectItsParentsAndTheFlag) {
   EXPECT_FALSE(added->IsActiveAndEnabled());
 }
 
+// Runs a callback from its OnEnable.
+class OnEnableDo : public engine::Component {
+ public:
+  explicit OnEnableDo(std::function<void()> fn) : fn_(std::move(fn)) {}
+  void OnEnable() override { fn_(); }
+
+ private:
+  std::function<void()> fn_;
+};
+
+TEST(World, EnableHooksThatActivateOrDeactivateOthersNestInsideTheActivation) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
+  Engine e;
+  GameObject* other = GameObject::Create("other");
+  other->SetActive(false);
+  other->AddComponent<HookRecorder>(j, "o");
+  GameObject::Create("o.child", other->GetTransform())->AddComponent<HookRecorder>(j, "oc");
+  GameObject* gone = GameObject::Create("gone");
+  gone->AddComponent<HookRecorder>(j, "g");
+  GameObject* root = GameObject::Create("root");
+  root->SetActive(false);
+  root->AddComponent<HookRecorder>(j, "r");
+  root->AddComponent<OnEnableDo>([&] {
+    other->SetActive(true);
+    gone->SetActive(false);
+  });
+  GameObject::Create("r.child", root->GetTransform())->AddComponent<HookRecorder>(j, "rc");
+  j.clear();
+  root->SetActive(true);
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"r.Awake", "r.OnEnable", "o.Awake", "o.OnEnable", "oc.Awake",
+                                      "oc.OnEnable", "g.OnDisable", "rc.Awake", "rc.OnEnable"}));
+  j.clear();
+  root->SetActive(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "rc.OnDisable"}));
+}
+
 TEST(World, ComponentsInChildrenFollowSiblingOrder) {
   std::vector<std::string> j;  // outlives the engine, whose shutdown still runs hooks
   Engine e;

@@ -254,6 +254,27 @@ TEST_F(TweenTest, DestroyedOrDeactivatedTargetStopsItsTweensWithoutCompletion) {
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+// The manager counts live tweens on their target's and host's life tokens to answer a
+// deactivation quickly; tweens that completed or were killed must leave the others counted.
+TEST_F(TweenTest, DeactivationStopsWhatIsLeftAfterOtherTweensOfTheTargetEnded) {
+  GameObject* child = GameObject::Create("child", t);
+  auto* swatch = child->AddComponent<Swatch>();
+  auto get = [swatch] { return swatch->color; };
+  auto set = [swatch](const glm::vec4& c) { swatch->color = c; };
+  Tween::To(swatch, get, set, glm::vec4(0.5f), 0.1f);  // completes
+  TweenHandle killed = Tween::To(swatch, get, set, glm::vec4(0.5f), 5.f);
+  Tween::To(swatch, get, set, glm::vec4(0.f), 5.f).OnComplete(Count());
+  Tween::Delay(child, 0.1f, [] {});  // on the object: completes
+  StepFor(engine, 0.5f);
+  killed.Kill();
+  EXPECT_EQ(Tween::ActiveCount(), 1);
+  child->SetActive(false);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+  child->SetActive(true);
+  StepFor(engine, 6.f);
+  EXPECT_EQ(completions, 0);
+}
+
 TEST_F(TweenTest, RefusesToStartOnAnInactiveObject) {
   engine::LogCapture log;
   go->SetActive(false);
