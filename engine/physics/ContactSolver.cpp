@@ -122,7 +122,11 @@ void SolveNormal(Contact& c, StepBody* a, StepBody* b) {
   ApplyLinear(b, applied * c.normal);
 }
 
-void SolveFriction(Contact& c, StepBody* a, StepBody* b) {
+// `skipStill`: a row with no tangential motion and no impulse yet is left out. It would apply
+// an impulse of zero, which changes no velocity bit as long as no velocity holds a negative
+// zero (adding a zero to a negative zero is the one sum that changes bits); SolveContacts
+// checks that before it lets rows be skipped. A resting or carried stack's rows are mostly such.
+void SolveFriction(Contact& c, StepBody* a, StepBody* b, bool skipStill) {
   const float limit = c.friction * c.normalImpulse;
   const glm::vec3& ra = c.ra;
   const glm::vec3& rb = c.rb;
@@ -131,6 +135,7 @@ void SolveFriction(Contact& c, StepBody* a, StepBody* b) {
     const float k = c.tangentWeight[i];
     if (k <= 0.f) continue;
     const float vt = glm::dot(PointVelocity(b, rb) - PointVelocity(a, ra), t);
+    if (skipStill && vt == 0.f && c.tangentImpulse[i] == 0.f) continue;
     const float total = std::clamp(c.tangentImpulse[i] - vt / k, -limit, limit);
     const float applied = total - c.tangentImpulse[i];
     c.tangentImpulse[i] = total;
@@ -178,6 +183,19 @@ void SolvePosition(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up,
   }
 }
 
+bool NoNegativeZero(const std::vector<StepBody>& bodies, const std::vector<int>& dynamicBodies) {
+  auto clean = [](const glm::vec3& v) {
+    for (int k = 0; k < 3; ++k)
+      if (v[k] == 0.f && std::signbit(v[k])) return false;
+    return true;
+  };
+  for (int index : dynamicBodies) {
+    const StepBody& b = bodies[static_cast<size_t>(index)];
+    if (!clean(b.velocity) || !clean(b.angularVelocity)) return false;
+  }
+  return true;
+}
+
 void IntegrateRotation(StepBody& b, float dt) {
   b.newRotation = b.rotation;
   b.rotated = false;
@@ -200,11 +218,14 @@ void SolveContacts(std::vector<StepBody>& bodies, const std::vector<int>& dynami
     Prepare(c, Movable(bodies, c.bodyA), Movable(bodies, c.bodyB), dt);
   }
 
-  // 1. Velocities.
+  // 1. Velocities. The velocity passes only add to velocities, and a sum is a negative zero only
+  // when both terms are: without one at the start there is none throughout, so friction rows
+  // that would apply nothing may be skipped (SolveFriction).
+  const bool skipStill = settings.skipStillFriction && NoNegativeZero(bodies, dynamicBodies);
   for (int it = 0; it < settings.velocityIterations; ++it) {
     for (Contact& c : contacts) {
       SolveNormal(c, c.a, c.b);
-      SolveFriction(c, c.a, c.b);
+      SolveFriction(c, c.a, c.b, skipStill);
     }
   }
   for (Contact& c : contacts)

@@ -23,6 +23,9 @@ struct ContactSolverSettings {
   /// Damping of the turning of a body pressed against something (1/s): a box rolling on the
   /// ground comes to rest.
   float contactAngularDamping = 3.f;
+  /// Leave out friction rows that would apply nothing (no tangential motion, no impulse yet):
+  /// the same results bit for bit, only faster. Off only to check exactly that.
+  bool skipStillFriction = true;
 };
 
 /// Solves `contacts` (sorted bottom up) for `bodies` over a step of `dt` seconds, with `up`

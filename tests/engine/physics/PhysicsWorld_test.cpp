@@ -44,11 +44,12 @@ struct Hash {
 // A seeded headless run: a runner with a stack and a pick-up volume drives into a wall past
 // coins and turns, a box is thrown off the wall, a ball is fired. Hashes every body's place
 // each frame and the trigger journal.
-uint64_t RunScenario(float throwForce) {
+uint64_t RunScenario(float throwForce, bool skipStillFriction = true) {
   std::vector<std::string> journal;
   Hash hash;
   {
     Engine e;
+    engine::PhysicsWorld::Current()->SolverSettings().skipStillFriction = skipStillFriction;
     physics_test::GroundAlongZ(-10.f, 60.f);
     Box("wall", {0.f, 1.f, 12.5f}, {6.f, 2.f, 1.f});
     for (int row = 0; row < 2; ++row) Box("wallbox", {3.f, 0.5f + static_cast<float>(row), 20.f});
@@ -77,9 +78,11 @@ uint64_t RunScenario(float throwForce) {
       for (GameObject* cube : r.cubes) {
         hash.Add(cube->GetTransform()->Position());
         hash.Add(cube->GetTransform()->Rotation());
+        if (auto* rb = cube->GetComponent<engine::Rigidbody>()) hash.Add(rb->velocity);
       }
       hash.Add(loose->GetTransform()->Position());
       hash.Add(loose->GetTransform()->Rotation());
+      hash.Add(loose->GetComponent<engine::Rigidbody>()->angularVelocity);
       hash.Add(ball->GetTransform()->Position());
     }
   }
@@ -91,6 +94,8 @@ TEST(PhysicsWorld, SameInputsGiveTheSameRunBitForBit) {
   const uint64_t first = RunScenario(400.f);
   EXPECT_EQ(RunScenario(400.f), first);
   EXPECT_NE(RunScenario(300.f), first) << "the hash sees what the simulation does";
+  EXPECT_EQ(RunScenario(400.f, false), first)
+      << "skipping the friction rows that apply nothing changes no bit";
 }
 
 TEST(PhysicsWorld, TimeScaleZeroFreezesThePhysics) {
