@@ -296,6 +296,7 @@ class Planner {
         sameRow_[i] = SameRow(rows, keys, i) ? 1 : 0;
     const size_t oldCount = layout ? rows_.size() : 0;
     bool changedBefore = !(layout && start == start_);
+    if (changedBefore || rows.size() != rows_.size()) bestKnown_ = false;
     rows_.swap(rows);
     keys_.swap(keys);
     start_ = start;
@@ -312,8 +313,18 @@ class Planner {
       MakeLayer(i);
       const auto kept = dp_.begin() + static_cast<long>(i * static_cast<size_t>(perRow_));
       changedBefore = i >= oldCount || !std::equal(layer_.begin(), layer_.end(), kept);
+      if (changedBefore) bestKnown_ = false;
       std::copy(layer_.begin(), layer_.end(), kept);
     }
+  }
+
+  // The plan over every row of the last Update (kept while no layer changes).
+  Plan Best() {
+    if (!bestKnown_) {
+      best_ = Best(rows_.size());
+      bestKnown_ = true;
+    }
+    return best_;
   }
 
   // The plan over the first `count` rows of the last Update.
@@ -483,6 +494,8 @@ class Planner {
 
   bool known_ = false;
   Start start_;
+  bool bestKnown_ = false;  // best_ is Best(rows_.size()) of the layers now
+  Plan best_;
   int perRow_ = 0;
   std::vector<RowKey> rows_;
   std::vector<EventKey> keys_;
@@ -602,7 +615,7 @@ class Bot {
       for (size_t e = r.first; e < r.first + r.count; ++e) eventKeys_.push_back(KeyOf(events_[e]));
     }
     planner_.Update(rowKeys_, eventKeys_, {firstReach, nearest, cubes, balls, bonus});
-    const Plan plan = planner_.Best(rows_.size());
+    const Plan plan = planner_.Best();
     int lane = plan.lane;
     if (!plan.found) {
       // Nothing survives: the lane that gets furthest, planned without buttons.
