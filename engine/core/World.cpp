@@ -275,6 +275,8 @@ void World::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   if (c->awoken_) c->OnDestroy();
   c->token_->object = nullptr;
+  c->objectActive_ = false;  // the frame loops pass over its slots until Compact
+  ++deadComponents_;
   ++structureVersion_;
   holes_ = true;
   // Its list slots go in Compact; until then the graveyard keeps it allocated.
@@ -312,10 +314,14 @@ void World::DestroyNow(GameObject* object) {
   t->parent_ = nullptr;
   t->Touch();
   // Clear the tokens: from here on every Ref to the subtree reads as not live. The cleared
-  // tokens mark which list slots and owners Compact drops, once for the whole flush.
-  for (Component* c : comps) c->token_->object = nullptr;
+  // tokens mark which list slots and owners Compact drops, in one pass for many destroys.
+  for (Component* c : comps) {
+    c->token_->object = nullptr;
+    c->objectActive_ = false;  // the frame loops pass over its slots until Compact
+  }
   for (GameObject* g : subtree) g->token_->object = nullptr;
   deadObjects_ += subtree.size();
+  deadComponents_ += comps.size();
   ++structureVersion_;
   holes_ = true;
   subtree.clear();
@@ -323,8 +329,12 @@ void World::DestroyNow(GameObject* object) {
   --destroyDepth_;
 }
 
-void World::Compact() {
+void World::Compact(bool force) {
   if (!holes_) return;
+  // Dead slots cost nothing where they wait (the searches skip them by their tokens, the
+  // frame loops by their cleared active flag), and a pass over every list whenever one
+  // object goes would cost more than the rest of the frame that destroyed it: a few wait.
+  if (!force && deadComponents_ < std::max(kDeadBeforeCompact, components_.size() / 8)) return;
   const auto dead = [](const Component* c) { return !IsLiveSlot(c); };
   for (std::vector<Component*>* list : {&components_, &startQueue_, &updaters_, &lateUpdaters_})
     std::erase_if(*list, dead);
@@ -333,6 +343,7 @@ void World::Compact() {
                 [](const std::unique_ptr<GameObject>& p) { return p->token_->object == nullptr; });
   graveyard_.clear();
   deadObjects_ = 0;
+  deadComponents_ = 0;
   holes_ = false;
 }
 
@@ -347,7 +358,7 @@ void World::DestroyNonPersistent() {
   for (auto& r : doomed)
     if (GameObject* go = r.Get()) DestroyNow(go);
   std::erase_if(destroyQueue_, [](const std::shared_ptr<LifeToken>& t) { return !t->object; });
-  Compact();
+  Compact(true);  // a scene goes: free it now
 }
 
 void World::DestroyAll() {

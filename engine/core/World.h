@@ -13,8 +13,10 @@
 ///   creation order and starts those ready, dropping the others until their next
 ///   activation. A frame with nothing new to start costs nothing.
 /// - Destruction clears life tokens at once; the lists and the owners drop the dead in one
-///   pass at the end of the flush (Compact), not one pass per destroyed object. Until then
-///   dead objects keep their memory, and every search skips them.
+///   pass (Compact), not one pass per destroyed object: after a scene's objects go, and
+///   otherwise once the dead are many (kDeadBeforeCompact, or an eighth of the components).
+///   Until then dead objects keep their memory, every search skips them and the frame loops
+///   read them as inactive.
 /// - FindObjectOfType remembers its answer per type until the structure changes (a component
 ///   added or destroyed, an object activated or deactivated).
 
@@ -116,7 +118,9 @@ class World {
   void DestroyComponentNow(Component* component);
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const;
   void MarkDestroying(GameObject* root);
-  void Compact();
+  /// Drops the dead from the lists and frees them (at once with `force`, else when many).
+  void Compact(bool force = false);
+  static constexpr size_t kDeadBeforeCompact = 256;  // dead components that may wait
   // A list slot whose object was not destroyed (dead ones stay in the lists until Compact).
   static bool IsLiveSlot(const Component* c) { return c->token_->object != nullptr; }
 
@@ -150,7 +154,8 @@ class World {
   uint64_t nextAttachOrder_ = 1;
   // Components destroyed on their own (their object stays): owned here until Compact.
   std::vector<std::unique_ptr<Component>> graveyard_;
-  size_t deadObjects_ = 0;  // objects destroyed but still in objects_ until Compact
+  size_t deadObjects_ = 0;     // objects destroyed but still in objects_ until Compact
+  size_t deadComponents_ = 0;  // their components and the lone ones, still listed
   // OnActivated's and OnDeactivated's working lists, shared by nested calls (World.cpp).
   std::vector<GameObject*> activationObjects_;
   std::vector<Component*> activationComponents_;

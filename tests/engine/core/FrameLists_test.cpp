@@ -195,6 +195,21 @@ TEST_F(FrameLists, ManyDestroyedInOneFrameLeaveTheOthersInCreationOrder) {
   GameObject::Create("new")->AddComponent<NamedStart>("new");
   e.Step(kFrame);
   EXPECT_EQ(journal_.back(), "new.Update");
+  // Enough at once that the lists are compacted in the same frame.
+  std::vector<engine::Ref<GameObject>> bulk;
+  for (int i = 0; i < 300; ++i) {
+    bulk.emplace_back(GameObject::Create("bulk"));
+    bulk.back()->AddComponent<NamedStart>("bulk");
+  }
+  e.Step(kFrame);
+  for (auto& b : bulk) engine::Object::Destroy(b.Get());
+  engine::Object::Destroy(all[6]);
+  e.Step(kFrame);
+  EXPECT_EQ(e.GetWorld().ObjectCount(), 4u);
+  EXPECT_EQ(GameObject::Find("bulk"), nullptr);
+  journal_.clear();
+  e.Step(kFrame);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"1.Update", "2.Update", "7.Update", "new.Update"}));
 }
 
 TEST_F(FrameLists, DestroyHookSearchesDoNotFindWhatTheSameFlushDestroyedBefore) {
