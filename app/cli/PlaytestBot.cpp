@@ -412,12 +412,15 @@ class Planner {
   };
   static constexpr size_t kOutcomesPerRow = kLanes * (kMaxStack + 1) * 2;
 
-  static bool Better(const Cell& a, const Cell& b) {
-    if (a.alive != b.alive) return a.alive;
-    if (a.n != b.n) return a.n > b.n;
-    if (a.held != b.held) return a.held > b.held;
-    return a.coins > b.coins;
+  // Alive first, then most cubes, most cubes held over the rows, most coins: one number that
+  // orders cells the same way (every part is small and never negative).
+  static uint64_t Score(const Cell& c) {
+    assert(c.n >= 0 && c.n < (1 << 14) && c.held >= 0 && c.held < (1 << 24) && c.coins >= 0 &&
+           c.coins < (1 << 24) && "a cell's counts outside what Score packs");
+    return (c.alive ? uint64_t{1} << 62 : 0) | static_cast<uint64_t>(c.n) << 48 |
+           static_cast<uint64_t>(c.held) << 24 | static_cast<uint64_t>(c.coins);
   }
+  static bool Better(const Cell& a, const Cell& b) { return Score(a) > Score(b); }
   int Index(int lane, int b, int u) const { return (lane * 2 + b) * (start_.bonus + 1) + u; }
   Cell& CellAt(size_t row, int id) {
     return dp_[row * static_cast<size_t>(perRow_) + static_cast<size_t>(id)];
