@@ -205,7 +205,8 @@ class GameBot {
       if (pred()) return true;
       Step();
     }
-    return pred() || Fail("waited " + std::to_string(limitSeconds) + " s for " + what);
+    return pred() ||
+           Fail("waited " + std::to_string(limitSeconds) + " s for " + what + "; " + Situation());
   }
 
   static bool Shown(const engine::Ref<engine::GameObject>& o) {
