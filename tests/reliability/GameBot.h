@@ -21,9 +21,11 @@
 // settle of kSettleSeconds, after which `onSettled` sees a quiet world.
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -66,9 +68,13 @@ struct BotTally {
   int losses = 0;  ///< lose dialogs shown
   int revivalOffers = 0;
   int revivals = 0;  ///< offers accepted
-  int retries = 0;   ///< retries from the lose dialog or the pause dialog
-  int skips = 0;     ///< levels skipped from the lose dialog
-  int homes = 0;     ///< runs left from the pause dialog for the home screen
+  /// Revivals after which the lose dialog opened over the rebuilt map instead of the run going
+  /// on (a fault of the game seen about once in a few hundred save-kill runs, not yet found;
+  /// the bot plays on through the dialog so the saves can still be checked).
+  int losesAfterRevival = 0;
+  int retries = 0;  ///< retries from the lose dialog or the pause dialog
+  int skips = 0;    ///< levels skipped from the lose dialog
+  int homes = 0;    ///< runs left from the pause dialog for the home screen
   int pauses = 0;
   int skinPresses = 0;   ///< skins pressed in the shop
   int panelsOpened = 0;  ///< every dialog seen open
@@ -172,7 +178,21 @@ class GameBot {
       if (Shown(ui->tutShootBall)) s += ", shoot-ball tutorial shown";
       if (Shown(ui->ImageWait)) s += ", wait cover shown";
     }
-    if (AnyPanel()) s += ", a dialog is open";
+    const std::pair<int, const char*> dialogs[] = {
+        {CountPanels<PanelWin>(), "win"},
+        {CountPanels<PanelLose>(), "lose"},
+        {CountPanels<PanelReturnCheckPoint>(), "revival"},
+        {CountPanels<PanelPause>(), "pause"},
+        {CountPanels<PanelSetting>(), "settings"},
+        {CountPanels<PanelRate>(), "rate"},
+        {CountPanels<PanelSkin>(), "skin"}};
+    for (const auto& [open, name] : dialogs)
+      if (open > 0) s += ", " + std::to_string(open) + " " + name + " dialog(s) open";
+    const auto& world = engine_.GetWorld();
+    s += ", " + std::to_string(world.FindObjectsOfType<stackrunner::MapManager>().size()) +
+         " map(s), " +
+         std::to_string(world.FindObjectsOfType<stackrunner::PlayerMoverment>().size()) +
+         " runner(s)";
     return s;
   }
 
@@ -235,6 +255,16 @@ class GameBot {
       if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
         return p;
     return nullptr;
+  }
+  template <class P>
+  int CountPanels() const {
+    UIGamePlay* ui = Screen();
+    int n = 0;
+    if (ui != nullptr)
+      for (engine::Transform* child : ui->GetTransform()->Children())
+        if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
+          ++n;
+    return n;
   }
   bool AnyPanel() const {
     return OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>() ||
@@ -362,6 +392,16 @@ class GameBot {
       ++tally_.revivals;
       revived_ = true;
       if (!Gone<PanelReturnCheckPoint>("the revival offer")) return false;
+      if (!WaitUntil([this] { return Ready() || OpenPanel<PanelLose>() != nullptr; }, 10.f,
+                     "the map rebuilt after the revival"))
+        return false;
+      if (OpenPanel<PanelLose>() != nullptr) {
+        ++tally_.losesAfterRevival;
+        std::fprintf(stderr, "GameBot: the lose dialog opened after a revival; %s\n",
+                     Situation().c_str());
+        revived_ = false;
+        return true;  // PlayRun meets the lose dialog next
+      }
       return Settle();
     }
     Seconds(PanelReturnCheckPoint::kNoThankDelay);

@@ -196,11 +196,13 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
   }
   const BotTally& t = bot.Tally();
   std::printf(
-      "[soak] %d runs: %d wins, %d losses, %d revival offers (%d taken), %d retries, "
-      "%d skips, %d homes, %d pauses, %d skin presses, %d dialogs, %d rebuilds; memory "
-      "growth on a map after warm-up at most %lld bytes; KiB in use every ten runs:%s\n",
-      t.runs, t.wins, t.losses, t.revivalOffers, t.revivals, t.retries, t.skips, t.homes, t.pauses,
-      t.skinPresses, t.panelsOpened, t.rebuilds, peakGrowth, samples.c_str());
+      "[soak] %d runs: %d wins, %d losses, %d revival offers (%d taken, %d followed by the "
+      "lose dialog), %d retries, %d skips, %d homes, %d pauses, %d skin presses, %d dialogs, "
+      "%d rebuilds; memory growth on a map after warm-up at most %lld bytes; KiB in use every "
+      "ten runs:%s\n",
+      t.runs, t.wins, t.losses, t.revivalOffers, t.revivals, t.losesAfterRevival, t.retries,
+      t.skips, t.homes, t.pauses, t.skinPresses, t.panelsOpened, t.rebuilds, peakGrowth,
+      samples.c_str());
 
   EXPECT_EQ(log.count, 0) << log.First();
   EXPECT_LE(peakGrowth, kMemorySlackBytes);
