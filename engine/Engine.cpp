@@ -49,7 +49,8 @@ Engine& Engine::Get() {
 void Engine::Step(float dt) {
   Engine* saved = gCurrent;
   gCurrent = this;
-  dt = std::clamp(dt, 0.f, kMaximumDeltaTime);
+  // A clock that went back or broke (negative, NaN) gives an empty frame, never a NaN time.
+  dt = dt > 0.f ? std::min(dt, kMaximumDeltaTime) : 0.f;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
   time_.unscaledTime += dt;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (frames < 0 || dt <= 0.0) {
+  if (frames < 0 || !(dt > 0.0)) {  // a "nan" --dt fails this too
     std::fprintf(stderr, "stackrunner-cli: --frames must be >= 0 and --dt > 0\n");
     return 2;
   }

@@ -162,6 +162,15 @@ TEST(World, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
   b->SetActive(false);
   EXPECT_EQ(e.GetWorld().FindObjectOfType<HookRecorder>(), nullptr);
   EXPECT_NE(e.GetWorld().FindObjectOfType<HookRecorder>(true), nullptr);
+
+  // All of a type: those on active objects, or every one, in creation order.
+  b->SetActive(true);
+  auto* onB = b->GetComponent<HookRecorder>();
+  auto* onA = a->AddComponent<HookRecorder>(j, "a");
+  auto* onC = GameObject::Create("c")->AddComponent<HookRecorder>(j, "c");
+  EXPECT_EQ(e.GetWorld().FindObjectsOfType<HookRecorder>(), (std::vector<HookRecorder*>{onB, onC}));
+  EXPECT_EQ(e.GetWorld().FindObjectsOfType<HookRecorder>(true),
+            (std::vector<HookRecorder*>{onB, onA, onC}));
 }
 
 TEST(World, FoundTypeFollowsActivationParentsAdditionsAndDestruction) {
