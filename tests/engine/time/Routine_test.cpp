@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/Engine.h"
+#include "engine/platform/Log.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -26,6 +29,10 @@ class Host : public engine::Component {
       journal.push_back("tick@" + Frame());
       co_await engine::NextFrame();
     }
+  }
+  Routine FailsNextFrame() {
+    co_await engine::NextFrame();
+    throw std::runtime_error("boom");
   }
   Routine EndOfFrame() {
     co_await engine::WaitForEndOfFrame();
@@ -115,6 +122,34 @@ TEST(Routine, StopsByNameAndByHandle) {
   for (int i = 0; i < 5; ++i) e.Step(0.1f);
   EXPECT_EQ(h->journal, (std::vector<std::string>{"tick@0", "tick@0", "scaled@2"}));
   (void)keep;
+}
+
+TEST(Routine, StopByNameAndStopAllReachOnlyTheirOwnHost) {
+  Engine e;
+  Host* a = MakeHost();
+  Host* b = MakeHost();
+  a->StartRoutine(a->Ticks(3), "ticks");
+  b->StartRoutine(b->Ticks(3), "ticks");
+  a->StartRoutine(a->Scaled(0.1f));
+  b->StartRoutine(b->Scaled(0.1f));
+  a->StopRoutine("ticks");
+  b->StopAllRoutines();
+  for (int i = 0; i < 3; ++i) e.Step(0.1f);
+  EXPECT_EQ(a->journal, (std::vector<std::string>{"tick@0", "scaled@1"}));
+  EXPECT_EQ(b->journal, (std::vector<std::string>{"tick@0"}));
+  EXPECT_EQ(e.Routines().Count(), 0u);
+}
+
+TEST(Routine, AnErrorEndsOnlyThatRoutineAndIsLogged) {
+  Engine e;
+  engine::LogCapture log;
+  Host* h = MakeHost();
+  h->StartRoutine(h->FailsNextFrame());
+  h->StartRoutine(h->Ticks(3));
+  for (int i = 0; i < 3; ++i) e.Step(0.1f);
+  EXPECT_EQ(h->journal, (std::vector<std::string>{"tick@0", "tick@1", "tick@2"}));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Routine: ended by an error: boom"), 1);
+  EXPECT_EQ(e.Routines().Count(), 0u);
 }
 
 TEST(Routine, EndOfFrameWaitResumesAfterLateUpdateOfTheSameFrame) {
