@@ -163,6 +163,27 @@ TEST_F(ContactTest, LavaBurnsOneCubeAtOnceAndOneEveryHalfSecondThenLoses) {
   }
 }
 
+TEST_F(ContactTest, EachLavaEntryBurnsOnItsOwnAndLeavingAnyLavaStopsThemAll) {
+  Floor();
+  PlayerMoverment& r = MakeRunner();
+  for (int i = 0; i < 6; ++i) r.AddCube();
+  Seconds(0.2f);
+  engine::Collider& first = Touchable(*this, "Lava");
+  engine::Collider& second = Touchable(*this, "Lava", {60.f, 0.f, 60.f});
+  Contacts().OnTriggerEnter(first);
+  Seconds(0.2f);
+  Contacts().OnTriggerEnter(second);
+  EXPECT_EQ(CubeCount(), 4) << "a cube at each entry";
+  Seconds(0.4f);
+  EXPECT_EQ(CubeCount(), 3) << "the first entry's next loss, 0.5 s after it";
+  Seconds(0.2f);
+  EXPECT_EQ(CubeCount(), 2) << "the second entry's, 0.5 s after that one";
+  Contacts().OnTriggerExit(second);
+  Seconds(2.f);
+  EXPECT_EQ(CubeCount(), 2) << "leaving one lava volume stops both";
+  EXPECT_EQ(EventCount(EventID::Lose), 0);
+}
+
 TEST_F(ContactTest, LavaWithAnEmptyStackLosesAtOnce) {
   MakeRunner();
   Contacts().OnTriggerEnter(Touchable(*this, "Lava"));
@@ -220,10 +241,11 @@ TEST_F(ContactTest, AWallThatReachesTheBodyLosesTheRunOnceAndNotAfterTheFinish) 
     EXPECT_EQ(EventCount(EventID::Lose), finished ? 0 : 1);
     auto* check = r.GetGameObject()->GetComponentInChildren<stackrunner::PlayerCheckLose>();
     EXPECT_EQ(check->lose, !finished);
-    // After the finish the wall still takes the cube, and the empty stack wins the run (each
-    // box's stack check ends it again: End does not look whether the run is over).
+    // After the finish the wall still takes the cube, and the empty stack wins the run, once:
+    // the second box's stack check finds the run already over.
     ASSERT_GE(Events().size(), 2u);
     EXPECT_EQ(Events()[1], finished ? "Win" : "Lose");
+    EXPECT_EQ(EventCount(EventID::Win), finished ? 1 : 0);
     EXPECT_FALSE(r.run);
     NewMap();
     Controller().isFinished = false;

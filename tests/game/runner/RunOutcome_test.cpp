@@ -233,13 +233,27 @@ TEST_F(OutcomeTest, TheAddCubeTutorialIsAskedForOnceOnMapTwoWhileNotDone) {
 TEST_F(OutcomeTest, TheRunnerHearsItsThreeEventsAndRemovesTheirListenersWhenDestroyed) {
   using stackrunner::EventDispatcherExtension;
   Floor();
-  MakeRunner();
+  PlayerMoverment& r = MakeRunner();
   int others = 0;
   EventDispatcherExtension::RegisterListener(
       nullptr, EventID::AddCube, [&others](engine::Component*, const std::any&) { ++others; });
   EventDispatcherExtension::PostEvent(nullptr, EventID::AddCube);
   EXPECT_EQ(CubeCount(), 1);
   EXPECT_EQ(others, 1);
+  // SetSkin dresses the runner in the skin it names.
+  engine::GameObject* plain = engine::GameObject::Create("Skin0", r.human->GetTransform());
+  engine::GameObject* hat = engine::GameObject::Create("Skin1", r.human->GetTransform());
+  r.SkinObject = {plain, hat};
+  r.skinMaterial = {nullptr, nullptr};
+  r.skinColorTrail = {{0, 0, 0, 255}, {0, 0, 0, 255}};
+  EventDispatcherExtension::PostEvent(nullptr, EventID::SetSkin, std::any(1));
+  EXPECT_FALSE(plain->ActiveSelf());
+  EXPECT_TRUE(hat->ActiveSelf());
+  // ShootBall fires a ball (the one of the track fixtures).
+  engine::Resources::SetContentRoot(STACKRUNNER_FIXTURES_DIR "/track");
+  EventDispatcherExtension::PostEvent(nullptr, EventID::ShootBall);
+  EXPECT_TRUE(r.ball.IsLive());
+  engine::Resources::SetContentRoot(STACKRUNNER_FIXTURES_DIR "/runner");
   {
     engine::LogCapture log;
     EventDispatcherExtension::PostEvent(nullptr, EventID::SetSkin, std::any(std::string("red")));
