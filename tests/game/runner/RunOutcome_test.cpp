@@ -186,6 +186,33 @@ TEST_F(RestoreTest, ARunnerRestoredAfterARightTurnWithSixCubesStandsThenRunsAlon
     EXPECT_NEAR(c->GetTransform()->Position().z, Position().z, 0.05f) << "the stack came along";
 }
 
+// The revival restores the runner while the game may still stand paused: the rig and the
+// trail come back after a tenth of a second of real time.
+TEST_F(OutcomeTest, ARestoreAfterALeftTurnBringsTheCameraAndTrailBackInRealTime) {
+  GamePlayController& g = Controller();
+  g.loadFromCheckPoint = true;
+  g.playerPos = {2.f, 0.5f, 4.f};
+  g.playerScale = glm::vec3(1.f);
+  g.sttRun = -1.f;
+  g.turn = -1.f;
+  Floor();
+  PlayerMoverment& r = MakeRunner();
+  engine::Transform* rig = r.CameraParent->GetTransform();
+  EXPECT_EQ(rig->Parent(), r.GetTransform()) << "a restored runner keeps its rig at first";
+  engine::Time::SetTimeScale(0.f);
+  r.LoadCheckPoint();
+  EXPECT_EQ(r.sttRun, -1.f);
+  EXPECT_EQ(r.turn, -1);
+  EXPECT_EQ(r.angle, -90.f);
+  Seconds(0.08f);
+  EXPECT_FALSE(r.Trail->ActiveSelf());
+  Seconds(0.04f);
+  EXPECT_TRUE(r.Trail->ActiveSelf());
+  EXPECT_EQ(rig->Parent(), r.GetTransform()->Parent());
+  EXPECT_EQ(rig->Position(), glm::vec3(0.f, 0.5f, 4.f)) << "on the centre line x = 0";
+  engine::Time::SetTimeScale(1.f);
+}
+
 TEST_F(OutcomeTest, TheShootBallTutorialIsAskedForSevenTenthsAfterTheFirstInputOnLevelThree) {
   struct Case {
     int levelUI;
