@@ -151,7 +151,9 @@ TEST_F(GameFrames, RunningFrameShowsTheRunnerAndItsCubesInTheMiddle) {
   stackrunner::PlayerMoverment* runner = Runner();
   ASSERT_NE(runner, nullptr);
   ASSERT_FALSE(runner->cubeList.empty());
+  engine::Platform::SetQualityLevel(0);  // over the one the boot picked from the device
   const Frame frame = StepAndRender(kWidth, kHeight);
+  EXPECT_LT(renderer_->LastFrame().drawCalls, 40) << "a whole level at the best preset";
   // Hide the stack and the body: the frame changes where each of them is projected, and
   // those places are in the middle of the screen.
   std::vector<engine::MeshRenderer*> hidden;

@@ -114,17 +114,38 @@ TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
 
 TEST(ScreenshotCommand, WritesThePictureAndReportsDrawCallsAndCpuTime) {
   const fs::path dir = TempDir("screenshot");
-  const fs::path png = dir / "shot.png";
-  const Result r =
-      RunCommand("MESA_SHADER_CACHE_DISABLE=true " + std::string(STACKRUNNER_CLI_PATH) +
-                 " screenshot --scene Loading --frames 20 --size 180x320 --out " + png.string());
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("draw calls per frame:"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("CPU time to build a frame:"), std::string::npos) << r.output;
-  int w = 0, h = 0;
-  EXPECT_GT(DistinctColours(png, w, h), 1);
-  EXPECT_EQ(w, 180);
-  EXPECT_EQ(h, 320);
+  {
+    // A scenario script: a player some levels in, past the loading screen.
+    std::FILE* f = std::fopen((dir / "home.json").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"saves": {"FirstPlay": 1, "CurrentLevel": 4, "CurrentLevelUI": 4},
+                   "steps": [{"frames": 200}]})",
+               f);
+    std::fclose(f);
+  }
+  struct Case {
+    std::string args;
+    const char* reached;  // the scene it reports drawing
+  } cases[] = {
+      {"--scene Loading --frames 20", "scene 'Loading' after 20 frames"},
+      {"--script " + (dir / "home.json").string(), "after 200 frames; scene 'GamePlay'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const fs::path png = dir / "shot.png";
+    fs::remove(png);
+    const Result r =
+        RunCommand("MESA_SHADER_CACHE_DISABLE=true " + std::string(STACKRUNNER_CLI_PATH) +
+                   " screenshot " + c.args + " --size 180x320 --out " + png.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(c.reached), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("draw calls per frame:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("CPU time to build a frame:"), std::string::npos) << r.output;
+    int w = 0, h = 0;
+    EXPECT_GT(DistinctColours(png, w, h), 1);
+    EXPECT_EQ(w, 180);
+    EXPECT_EQ(h, 320);
+  }
   fs::remove_all(dir);
 }
 

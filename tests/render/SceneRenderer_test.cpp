@@ -1,6 +1,7 @@
 // What a drawn frame of the world must show: objects where the camera projects them, the
-// camera's far clip, fog, materials, transparency, culling with the mirrored view, blob
-// shadows, trails, particles, the quality presets and the draw-call budget.
+// camera's far clip, fog, materials, box edges, transparency, culling with the mirrored view,
+// blob shadows, trails (their gradient and sorting order), particles (their colour and size
+// over life), the quality presets and the draw-call budget.
 
 #include <unistd.h>
 
@@ -288,6 +289,103 @@ TEST_F(SceneRender, TrailRibbonFollowsThePathOfItsObject) {
   }
   const glm::ivec2 off = Project({0.f, 1.5f, 0.f});
   EXPECT_TRUE(Near(frame.At(off.x, off.y), kDark));
+}
+
+TEST_F(SceneRender, TrailShadesFromHeadToTailAndHigherSortingOrderIsDrawnOnTop) {
+  // Two trails cross at the origin: one drawn left to right shading red to blue from its
+  // head to its tail, one drawn upwards in plain yellow.
+  engine::GameObject* across = engine::GameObject::Create("Across");
+  engine::GameObject* up = engine::GameObject::Create("Up");
+  auto* shaded = across->AddComponent<engine::TrailRenderer>();
+  auto* plain = up->AddComponent<engine::TrailRenderer>();
+  for (engine::TrailRenderer* t : {shaded, plain}) {
+    t->time = 0.6f;  // the 0.5 s path spans most of the gradient
+    t->startWidth = t->endWidth = 0.6f;
+  }
+  shaded->colorGradient = engine::Gradient::Between({1.f, 0.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f});
+  plain->colorGradient = engine::Gradient::Constant({1.f, 0.9f, 0.f, 1.f});
+  for (int i = 0; i <= 30; ++i) {
+    across->GetTransform()->SetPosition({-3.f + i * 0.2f, 0.f, 0.f});
+    up->GetTransform()->SetPosition({0.f, -3.f + i * 0.2f, 0.f});
+    engine_->Step(1.f / 60.f);
+  }
+  // The head (newest point, on the right) is red, the tail blue.
+  Frame frame = RenderOnly(kWidth, kHeight);
+  const glm::ivec2 head = Project({2.6f, 0.f, 0.f}), tail = Project({-2.6f, 0.f, 0.f});
+  EXPECT_GT(frame.At(head.x, head.y).r, frame.At(head.x, head.y).b + 0.6f);
+  EXPECT_GT(frame.At(tail.x, tail.y).b, frame.At(tail.x, tail.y).r + 0.4f);
+
+  struct Case {
+    int shadedOrder, plainOrder;
+    bool plainOnTop;
+  } cases[] = {{0, 1, true}, {1, 0, false}, {-3, -5, false}};
+  const glm::ivec2 crossing = Project({0.f, 0.f, 0.f});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shadedOrder);
+    shaded->sortingOrder = c.shadedOrder;
+    plain->sortingOrder = c.plainOrder;
+    const glm::vec3 at = RenderOnly(kWidth, kHeight).At(crossing.x, crossing.y);
+    EXPECT_EQ(Near(at, {1.f, 0.9f, 0.f}, 0.12f), c.plainOnTop)
+        << at.r << " " << at.g << " " << at.b;
+  }
+}
+
+TEST_F(SceneRender, ParticlesTakeTheirColourAndSizeOverTheirLife) {
+  engine::GameObject* o = engine::GameObject::Create("Puff");
+  o->GetTransform()->SetPosition({1.f, 1.f, 0.f});
+  auto* p = o->AddComponent<engine::ParticleSystem>();
+  p->playOnAwake = false;
+  p->startSpeed = 0.f;
+  p->startSize = 0.5f;
+  p->shapeRadius = 0.f;
+  p->startLifetime = 1.f;
+  p->emissionRate = 0.f;  // the one emitted below only
+  p->simulationSpace = engine::SimulationSpace::World;
+  p->colorOverLifetime = engine::Gradient::Between({1.f, 0.1f, 0.1f, 1.f}, {0.1f, 0.1f, 1.f, 1.f});
+  p->sizeOverLifetime = engine::Curve::Linear(1.f, 3.f);  // 0.5 units across at birth, 1.5 at death
+  p->Emit(1);
+  const glm::ivec2 centre = Project({1.f, 1.f, 0.f});
+  const glm::ivec2 aside = Project({1.5f, 1.f, 0.f});  // outside the young particle only
+  struct Moment {
+    int frames;
+    bool reddish, coversAside;
+  } moments[] = {{2, true, false}, {50, false, true}};
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.frames);
+    for (int i = 1; i < m.frames; ++i) engine_->Step(1.f / 60.f);
+    ASSERT_EQ(p->ParticleCount(), 1);
+    const Frame frame = StepAndRender(kWidth, kHeight);
+    const glm::vec3 c = frame.At(centre.x, centre.y);
+    EXPECT_EQ(c.r > c.b + 0.3f, m.reddish) << c.r << " " << c.b;
+    EXPECT_EQ(c.b > c.r + 0.3f, !m.reddish) << c.r << " " << c.b;
+    EXPECT_EQ(!Near(frame.At(aside.x, aside.y), kDark), m.coversAside);
+  }
+}
+
+TEST_F(SceneRender, BoxFacesHaveADarkerEdgeExceptNarrowOnes) {
+  // Close up, a face's edge line is a few pixels wide; a slat a tenth of a unit wide stays
+  // plain so that it does not read as hollow.
+  camera_->GetTransform()->SetPosition({0.f, 0.f, -3.f});
+  camera_->GetTransform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  struct Case {
+    glm::vec3 scale;
+    bool edged;
+  } cases[] = {{glm::vec3(1.f), true}, {{0.1f, 1.f, 1.f}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.x);
+    engine::MeshRenderer* box = AddMesh(MeshKind::Box, {0.f, 0.f, 0.f}, c.scale, engine::kWhite);
+    const Frame frame = StepAndRender(kWidth, kHeight);
+    const float front = -c.scale.z / 2, top = c.scale.y / 2;
+    const glm::ivec2 middle = Project({0.f, 0.f, front});
+    const glm::ivec2 nearTop = Project({0.f, top - 0.02f, front});
+    const float drop = frame.At(middle.x, middle.y).r - frame.At(nearTop.x, nearTop.y).r;
+    EXPECT_TRUE(Near(frame.At(middle.x, middle.y), kWhite3));
+    if (c.edged)
+      EXPECT_GT(drop, 0.15f);
+    else
+      EXPECT_LT(std::abs(drop), 0.05f);
+    engine::Object::Destroy(box->GetGameObject());
+  }
 }
 
 TEST_F(SceneRender, ParticlesAreDrawnWhereTheyAre) {
