@@ -18,8 +18,10 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/prefs/UserDataDir.h"
+#include "engine/ui/Image.h"
 #include "game/GameComponents.h"
 #include "game/core/EventDispatcher.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
 #include "game/services/AdsManager.h"
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
   }
   std::printf("stepped %ld frames of %.4f s; scene '%s'; %zu objects\n", frames, dt,
               engine.Scenes().ActiveSceneName().c_str(), engine.GetWorld().ObjectCount());
+  // The loading screen's bar, while it is up.
+  if (engine::GameObject* fill =
+          engine::GameObject::Find(stackrunner::GameManager::kLoadingBarName))
+    if (const engine::Image* bar = fill->GetComponent<engine::Image>())
+      std::printf("loading bar '%s' at %.3f\n", stackrunner::GameManager::kLoadingBarName,
+                  bar->fillAmount);
   const auto& controller = stackrunner::GamePlayController::instance;
   if (controller.IsLive() && controller->currentMapManager.IsLive())
     std::printf("map '%s' loaded; UpdateInfoMap posted %d time(s)\n",

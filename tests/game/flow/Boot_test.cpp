@@ -120,17 +120,28 @@ std::string RunCli(const std::string& arguments) {
   return out;
 }
 
+// The loading bar's fill that the runner reports, or -1 when it reports no bar.
+float ReportedBar(const std::string& out) {
+  const std::string line = "loading bar 'ImageFill' at ";
+  const size_t at = out.find(line);
+  return at == std::string::npos ? -1.f : std::stof(out.substr(at + line.size()));
+}
+
 TEST(Boot, HeadlessRunnerReachesGamePlayWithMapOneAndItsInfoPosted) {
   const std::string out = RunCli("--memory-prefs --frames 240");
   EXPECT_NE(out.find("scene 'GamePlay'"), std::string::npos) << out;
   EXPECT_NE(out.find("map 'Map1' loaded; UpdateInfoMap posted 1 time(s)"), std::string::npos)
       << out;
+  EXPECT_EQ(ReportedBar(out), -1.f) << "the loading screen is gone\n" << out;
 }
 
 TEST(Boot, HeadlessRunnerIsStillLoadingBeforeTheBarIsFull) {
   const std::string out = RunCli("--memory-prefs --frames 100");
   EXPECT_NE(out.find("scene 'Loading'"), std::string::npos) << out;
   EXPECT_NE(out.find("no map loaded"), std::string::npos) << out;
+  // The start frame sets the bar to 0; each later frame is one fill step of 0.007.
+  EXPECT_FLOAT_EQ(ReportedBar(RunCli("--memory-prefs --frames 1")), 0.f);
+  EXPECT_NEAR(ReportedBar(out), 99 * 0.007f, 0.0015f) << out;
 }
 
 }  // namespace
