@@ -341,6 +341,22 @@ TEST_F(TweenTest, TransformTweensWriteOnlyTheirProperty) {
   EXPECT_EQ(t->LocalScale(), glm::vec3(3.f));
 }
 
+// Two tweens of one value (a second coin pulse while the first runs): the later one wins in
+// every frame, also in the frame the earlier one lands on its end and completes.
+TEST_F(TweenTest, ALaterTweenOfTheSameValueWinsWhileBothRun) {
+  Tween::ScaleX(t, 3.f, 1.f).SetEase(Ease::Linear).OnComplete(Count());
+  StepFor(engine, 0.5f);
+  ASSERT_NEAR(t->LocalScale().x, 2.f, 1e-3f);
+  Tween::ScaleX(t, 0.f, 1.f).SetEase(Ease::Linear);  // from about 2 down to 0
+  StepFor(engine, 0.2f);
+  EXPECT_NEAR(t->LocalScale().x, 1.6f, 0.05f);
+  StepFor(engine, 0.3f);  // the first lands on 3 and completes here
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(t->LocalScale().x, 1.f, 0.05f);
+  StepFor(engine, 0.5f);
+  EXPECT_EQ(t->LocalScale().x, 0.f);
+}
+
 TEST_F(TweenTest, TweensStartedInACompletionStartCleanly) {
   // The magnet's two legs: to a point, then on completion to where the point is now.
   t->SetPosition({0, 0, 0});
