@@ -1,12 +1,13 @@
 // Solid contacts as the game needs them: the runner's stack stays put while the runner moves
 // and turns, a wall holds back the cubes it meets, cubes above a lost one settle one unit
-// lower, loose boxes fall, land and tumble.
+// lower, loose boxes and spheres fall and land, boxes tumble.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 using engine::Engine;
@@ -113,16 +114,25 @@ TEST(ContactSolver, CubesAboveALostCubeSettleOneUnitLowerAndStayStill) {
 }
 
 TEST(ContactSolver, FallingBoxLandsOnContactAndRestsWithoutJitter) {
-  Engine e;
-  Box("ground", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f});
-  engine::BoxCollider* box = Box("box", {0.f, 3.f, 0.f});
-  Body(box, false);
-  for (int frame = 0; frame < 90; ++frame) e.Step(kFrame);
-  const glm::vec3 landed = box->GetTransform()->Position();
-  EXPECT_NEAR(landed.y, 0.5f, 1e-4f);
-  for (int frame = 0; frame < 120; ++frame) e.Step(kFrame);
-  EXPECT_EQ(box->GetTransform()->Position(), landed);
-  EXPECT_EQ(box->GetComponent<engine::Rigidbody>()->velocity, glm::vec3(0.f));
+  // A unit box, and a sphere of radius 0.5, dropped from 3 units onto the ground.
+  for (bool sphere : {false, true}) {
+    SCOPED_TRACE(sphere ? "sphere" : "box");
+    Engine e;
+    Box("ground", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f});
+    GameObject* faller = GameObject::Create("faller");
+    faller->GetTransform()->SetPosition({0.f, 3.f, 0.f});
+    if (sphere)
+      faller->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    else
+      faller->AddComponent<engine::BoxCollider>();
+    Body(faller->GetTransform(), false);
+    for (int frame = 0; frame < 90; ++frame) e.Step(kFrame);
+    const glm::vec3 landed = faller->GetTransform()->Position();
+    EXPECT_NEAR(landed.y, 0.5f, 1e-4f);
+    for (int frame = 0; frame < 120; ++frame) e.Step(kFrame);
+    EXPECT_EQ(faller->GetTransform()->Position(), landed);
+    EXPECT_EQ(faller->GetComponent<engine::Rigidbody>()->velocity, glm::vec3(0.f));
+  }
 }
 
 TEST(ContactSolver, BoxPushedOffAWallFallsAndTumblesAway) {
