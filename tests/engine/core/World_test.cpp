@@ -130,6 +130,15 @@ TEST(World, AwakeWaitsUntilTheObjectIsFirstActive) {
   e.Step(kFrame);
   EXPECT_EQ(j, (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.Start", "h.Update",
                                          "h.LateUpdate"}));
+
+  // One that never woke is destroyed without a hook.
+  j.clear();
+  GameObject* never = GameObject::Create("never");
+  never->SetActive(false);
+  never->AddComponent<HookRecorder>(j, "n");
+  engine::Object::Destroy(never);
+  e.Step(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"h.Update", "h.LateUpdate"}));
 }
 
 TEST(World, AwakeBatchRunsHooksAfterTheWholeTreeExists) {
