@@ -129,6 +129,9 @@ void UiSystem::Walk(Transform& t, const Canvas& root, const glm::mat4& parentToC
         rect->walkToCanvas_ = made;
         rect->walkVersion_ = NextMatrixVersion();
       }
+      // No parent's matrix is version 0: a canvas nested again later (its outer canvas back,
+      // no Transform moved) makes its matrix afresh instead of keeping this root one.
+      rect->walkParentVersion_ = 0;
       toCanvas = &rect->walkToCanvas_;
       version = rect->walkVersion_;
     } else {

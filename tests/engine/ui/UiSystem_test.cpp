@@ -113,6 +113,20 @@ TEST(UiSystem, DrawnMatricesFollowEveryChangeAboveTheWidgets) {
        [&] {
          plain->GetTransform()->SetLocalPosition({-30, 5, 0});
        }},
+      {"a nested canvas made a root, then nested again",
+       [&] {
+         icon->GetGameObject()->AddComponent<Canvas>();
+         scene.Step();
+         const glm::vec2 reference = scene.canvas->referenceResolution;
+         const float match = scene.canvas->matchWidthOrHeight;
+         Object::Destroy(scene.canvas);  // the icon's canvas is a root now
+         scene.Step();
+         scene.Step();
+         // Nested again under a canvas like the one before: nothing above the icon changed.
+         scene.canvas = scene.root->AddComponent<Canvas>();
+         scene.canvas->referenceResolution = reference;
+         scene.canvas->matchWidthOrHeight = match;
+       }},
   };
   for (const Change& change : changes) {
     change.apply();
