@@ -300,14 +300,40 @@ void World::DestroyNow(GameObject* object) {
   CollectSubtree(object, subtree);
   for (GameObject* g : subtree) {
     g->destroying_ = true;
-    for (auto& c : g->components_) c->destroying_ = true;
+    for (auto& c : g->components_) {
+      c->destroying_ = true;
+      comps.push_back(c.get());
+    }
   }
   // Disable hooks first (the whole subtree), then destroy hooks, parents before children.
-  for (GameObject* g : subtree)
-    for (auto& c : g->components_) comps.push_back(c.get());
-  for (Component* c : comps) DeactivateComponent(c);
-  for (Component* c : comps)
-    if (c->awoken_ && !c->HasRole(ComponentRole::Transform)) c->OnDestroy();
+  // The hooks may add components or children to the dying tree, or move other objects into
+  // it: those get their hooks in another round and go with it. A round ends with nothing
+  // attached and no transform re-parented or moved, the usual case, without a second walk.
+  size_t hooked = 0;
+  while (hooked < comps.size()) {
+    const size_t end = comps.size();
+    const uint64_t attachedBefore = nextAttachOrder_;
+    const uint64_t clockBefore = Transform::TransformClock();
+    for (size_t k = hooked; k < end; ++k) DeactivateComponent(comps[k]);
+    for (size_t k = hooked; k < end; ++k)
+      if (comps[k]->awoken_ && !comps[k]->HasRole(ComponentRole::Transform)) comps[k]->OnDestroy();
+    hooked = end;
+    if (nextAttachOrder_ == attachedBefore && Transform::TransformClock() == clockBefore) break;
+    // A walk of the tree as it is now, on a stretch of the shared working list.
+    const size_t from = activationObjects_.size();
+    CollectSubtree(object, activationObjects_);
+    for (size_t k = from; k < activationObjects_.size(); ++k) {
+      GameObject* g = activationObjects_[k];
+      if (!g->destroying_ || g->transform_->attachOrder_ >= attachedBefore) subtree.push_back(g);
+      g->destroying_ = true;
+      for (auto& c : g->components_)
+        if (!c->destroying_ || c->attachOrder_ >= attachedBefore) {
+          c->destroying_ = true;
+          comps.push_back(c.get());
+        }
+    }
+    activationObjects_.resize(from);
+  }
   // Detach the subtree root from its parent (or from the roots).
   Transform* t = object->GetTransform();
   std::erase(t->Siblings(), t);
@@ -320,6 +346,16 @@ void World::DestroyNow(GameObject* object) {
     c->objectActive_ = false;  // the frame loops pass over its slots until Compact
   }
   for (GameObject* g : subtree) g->token_->object = nullptr;
+  // A hook that moved one of the dying out of the tree (to the roots or under a live object)
+  // did not save it: it leaves the list it joined, so no live list holds the dead.
+  for (GameObject* g : subtree) {
+    Transform* gt = g->transform_;
+    if (g == object ||
+        (gt->parent_ != nullptr && gt->parent_->GetGameObject()->token_->object == nullptr))
+      continue;
+    std::erase(gt->Siblings(), gt);
+    gt->parent_ = nullptr;
+  }
   deadObjects_ += subtree.size();
   deadComponents_ += comps.size();
   ++structureVersion_;

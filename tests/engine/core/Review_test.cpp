@@ -50,7 +50,7 @@ class OnDestroyDoes : public engine::Component {
 // tree (DestroyNow collects the subtree and its components before the hooks run, clears only
 // those tokens, and Compact later frees the dead object together with what was added, while
 // the world's lists still hold the addition: a use after free once the dead are compacted).
-TEST(WorldReview, DISABLED_WhatADestroyHookAddsToItsDyingTreeDiesWithIt) {
+TEST(WorldReview, WhatADestroyHookAddsToItsDyingTreeDiesWithIt) {
   struct Case {
     const char* what;
     std::function<void(GameObject&, int&)> add;
@@ -81,9 +81,8 @@ TEST(WorldReview, DISABLED_WhatADestroyHookAddsToItsDyingTreeDiesWithIt) {
 // A destroy hook that detaches a child of the object being destroyed (to let it live on, as
 // a trail or an effect would): the child either survives at the root or goes, but a dead
 // object must not stay in Roots() (its memory is freed at the next compaction, and the next
-// scene change walks the roots). Until the fix this test also crashes when the engine goes
-// (the world walks that root after freeing it), so run it on its own.
-TEST(WorldReview, DISABLED_ChildDetachedByItsDyingParentIsNotLeftDeadAmongTheRoots) {
+// scene change walks the roots).
+TEST(WorldReview, ChildDetachedByItsDyingParentIsNotLeftDeadAmongTheRoots) {
   Engine e;
   GameObject* parent = GameObject::Create("parent");
   GameObject* child = GameObject::Create("child", parent->GetTransform());
