@@ -109,7 +109,7 @@ TEST(WorldReview, ChildDetachedByItsDyingParentIsNotLeftDeadAmongTheRoots) {
 // moves no Transform) then keeps the root matrix: it and everything below it draw in the
 // wrong place. Suggested fix: the root branch of UiSystem::Walk also clears
 // walkParentVersion_ (0 is never a parent's version).
-TEST(UiSystemReview, DISABLED_NestedCanvasDrawsInPlaceAfterItsOuterCanvasGoesAndComesBack) {
+TEST(UiSystemReview, NestedCanvasDrawsInPlaceAfterItsOuterCanvasGoesAndComesBack) {
   testing_support::UiTestScene scene;
   engine::RectTransform* nested = scene.Widget("Nested", scene.Root(), {40, -60}, {300, 200});
   nested->GetGameObject()->AddComponent<engine::Canvas>();
