@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -22,9 +21,6 @@ namespace {
 
 constexpr float kSolid = 0.f, kIcon = 1.f, kRoundedBox = 2.f, kEllipse = 3.f, kGlyph = 4.f,
                 kGlyphEffect = 5.f, kButton = 6.f, kFade = 7.f, kFrame = 8.f;
-// Layout units a held button sinks. The renderer does not shrink it: the game's buttons
-// scale themselves when pressed, and a second shrink here made them shrink twice.
-constexpr float kPressedDrop = 5.f;
 constexpr float kFieldPerBakePixel = FontAtlas::kDistancePerPixel / 255.f;
 constexpr float kEdge = FontAtlas::kOnEdge / 255.f;
 
@@ -83,18 +79,6 @@ void UiRenderer::Quad(const glm::vec2 corners[4], const glm::vec2 uv[4], const g
     vertices_.push_back({corners[i], uv[i], color, shape, glm::vec4(local[i], fill, fillMode)});
 }
 
-glm::mat4 UiRenderer::PressFeedback(const engine::UiDrawItem& item,
-                                    const glm::mat4& toPixels) const {
-  if (pressed_.empty()) return toPixels;
-  const engine::Transform* t = item.graphic->GetTransform();
-  for (const Pressed& p : pressed_) {
-    if (t != p.transform && !t->IsChildOf(p.transform)) continue;
-    const float drop = kPressedDrop * std::abs(toPixels[1][1]);
-    return glm::translate(glm::mat4(1.f), glm::vec3(0.f, -drop, 0.f)) * toPixels;
-  }
-  return toPixels;
-}
-
 void UiRenderer::Draw(const Viewport& game, DrawCounter& counter) {
   engine::UiSystem* ui = engine::UiSystem::Current();
   if (!ready_ || ui == nullptr) return;
@@ -105,22 +89,13 @@ void UiRenderer::Draw(const Viewport& game, DrawCounter& counter) {
 
   {
     BuildTimer timer(counter);
-    // Buttons held down this frame (their subtree gets the press look).
-    pressed_.clear();
-    for (const engine::UiDrawItem& item : items) {
-      const engine::Button* button = item.graphic->GetGameObject()->GetComponent<engine::Button>();
-      if (button == nullptr || !button->IsPressed()) continue;
-      pressed_.push_back({item.graphic->GetTransform()});
-    }
-
     vertices_.clear();
     for (const engine::UiDrawItem& item : items) {
       const engine::Graphic* g = item.graphic;
       if (g == nullptr || !g->Enabled() || item.canvas == nullptr) continue;
       const float s = item.canvas->ScaleFactor();
-      glm::mat4 toPixels =
+      const glm::mat4 toPixels =
           glm::scale(glm::mat4(1.f), glm::vec3(toGame * s, 1.f)) * item.localToCanvas;
-      toPixels = PressFeedback(item, toPixels);
       if (const auto* image = dynamic_cast<const engine::Image*>(g))
         AddImage(item, *image, toPixels);
       else if (const auto* text = dynamic_cast<const engine::Text*>(g))

@@ -16,9 +16,10 @@
 ///   spaces when `wrap`, aligned; `outline` and `shadow` come from the distance field. Light
 ///   text that asks for neither gets a soft dark shadow, so numbers read over the bright
 ///   world (the game's look).
-/// - Press feedback: while a button is held, it and everything under it is drawn a few
-///   units lower, on top of the pressed tint its Selectable sets. No shrink here: a button
-///   that should shrink scales itself (the game's UIButtonCustom does).
+/// - Press feedback: a held button is drawn in the pressed tint its Selectable sets, where
+///   its layout puts it. No sink or shrink here: a button that should move when pressed
+///   moves itself (the game's UIButtonCustom shrinks and sinks), and a second one here made
+///   it sink twice as far.
 /// - A focused input field shows a blinking caret after its text.
 /// - Buffers and lists are members reused every frame.
 
@@ -67,10 +68,6 @@ class UiRenderer {
     glm::vec4 shape;
     glm::vec4 local;
   };
-  struct Pressed {
-    const engine::Transform* transform;
-  };
-
   /// Adds a quad; corners bottom-left, top-left, top-right, bottom-right.
   void Quad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color,
             const glm::vec4& shape, const glm::vec2 local[4], float fill, float fillMode);
@@ -82,7 +79,6 @@ class UiRenderer {
   void AddCaret(const engine::UiDrawItem& item, const engine::Text& text,
                 const glm::mat4& toPixels);
   void LayoutLines(const engine::Text& text, float width);
-  glm::mat4 PressFeedback(const engine::UiDrawItem& item, const glm::mat4& toPixels) const;
 
   GlProgram program_;
   SpriteAtlas sprites_;
@@ -93,7 +89,6 @@ class UiRenderer {
   bool ready_ = false;
 
   std::vector<Vertex> vertices_;
-  std::vector<Pressed> pressed_;
   struct Line {
     const char* begin;
     const char* end;

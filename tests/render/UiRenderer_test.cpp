@@ -320,15 +320,16 @@ TEST_F(UiRender, CanvasGroupAlphaFadesEverythingBelowIt) {
   EXPECT_TRUE(Near(centre, glm::mix(mixWhite, glm::vec3(1.f, 0.f, 0.f), 0.5f)));
 }
 
-TEST_F(UiRender, HeldButtonSinksWithoutShrinkingUntilReleased) {
-  // Half the reference size: a layout unit is half a pixel, so the 5-unit sink is 2.5 pixels
-  // and a 6% shrink of this 500-unit button would take 7.5 pixels off each side.
+TEST_F(UiRender, HeldButtonIsDrawnInItsPressedTintWhereItsLayoutPutsIt) {
+  // The renderer adds no sink or shrink of its own: a button that moves when pressed (the
+  // game's) moves itself, and a second move here doubled it. Half the reference size: a
+  // layout unit is half a pixel, so a 5-unit sink would be 2.5 pixels.
   constexpr int kW = 540, kH = 960;
   const glm::vec3 green(0.2f, 0.8f, 0.3f);
   engine::Image* face =
       AddImage("Button", {0.5f, 0.5f}, {0, 0}, {500, 200}, {0.2f, 0.8f, 0.3f, 1.f});
   auto* button = face->GetGameObject()->AddComponent<engine::Button>();
-  button->pressedColor = engine::kWhite;  // only the shape should change here
+  button->pressedColor = {0.5f, 0.5f, 0.5f, 1.f};
   engine::Text* label =
       AddText("GO", {0.5f, 0.5f}, {480, 180}, engine::TextAlignment::MiddleCenter);
   label->GetTransform()->SetParent(face->GetTransform(), false);
@@ -345,11 +346,11 @@ TEST_F(UiRender, HeldButtonSinksWithoutShrinkingUntilReleased) {
   engine::UiSystem::Current()->Router().PointerDown(0, centre);
   ASSERT_TRUE(button->IsPressed());
   const Frame held = StepAndRender(kW, kH);
-  // Lower: the top row is left and the row under the bottom edge is covered; as wide as
-  // before: the leftmost column is still covered.
-  EXPECT_TRUE(Near(held.At(topRow.x, topRow.y), kBackground));
-  EXPECT_TRUE(Near(held.At(belowBottom.x, belowBottom.y), green));
-  EXPECT_TRUE(Near(held.At(leftColumn.x, leftColumn.y), green));
+  // Tinted, in the same place and as wide: the top row and the leftmost column are still
+  // covered, the row under the bottom edge is not.
+  for (const glm::ivec2& p : {topRow, leftColumn})
+    EXPECT_TRUE(Near(held.At(p.x, p.y), green * 0.5f)) << p.x << "," << p.y;
+  EXPECT_TRUE(Near(held.At(belowBottom.x, belowBottom.y), kBackground));
 
   engine::UiSystem::Current()->Router().PointerUp(0, centre);
   const Frame released = StepAndRender(kW, kH);
