@@ -70,6 +70,13 @@ int ProcessorMHz(std::string_view cpuinfo, std::string_view cpufreqMaxKHz) {
   return mhz > 0 ? mhz : kFallbackProcessorFrequencyMHz;
 }
 
+int GraphicsMemoryMB(std::string_view vramTotalBytes) {
+  double bytes = 0;
+  if (!ParseLeadingNumber(vramTotalBytes, bytes)) return kFallbackGraphicsMemoryMB;
+  const int mb = ToPositiveInt(bytes / (1024.0 * 1024.0));
+  return mb > 0 ? mb : kFallbackGraphicsMemoryMB;
+}
+
 int SystemMemoryMB(std::string_view meminfo) {
   int mb = 0;
   ForEachField(meminfo, "MemTotal", [&mb](std::string_view value) {
@@ -82,17 +89,21 @@ int SystemMemoryMB(std::string_view meminfo) {
 }  // namespace
 
 DeviceInfo ParseDeviceInfo(std::string_view cpuinfo, std::string_view cpufreqMaxKHz,
-                           std::string_view meminfo) {
+                           std::string_view meminfo, std::string_view vramTotalBytes) {
   DeviceInfo info;
   info.processorFrequencyMHz = ProcessorMHz(cpuinfo, cpufreqMaxKHz);
-  info.graphicsMemoryMB = kFallbackGraphicsMemoryMB;
+  info.graphicsMemoryMB = GraphicsMemoryMB(vramTotalBytes);
   info.systemMemoryMB = SystemMemoryMB(meminfo);
   return info;
 }
 
 DeviceInfo ReadDeviceInfoFromOS() {
+  std::string vram;
+  for (int card = 0; card < 8 && vram.empty(); ++card)
+    vram =
+        ReadWholeFile("/sys/class/drm/card" + std::to_string(card) + "/device/mem_info_vram_total");
   return ParseDeviceInfo(ReadWholeFile(kCpuInfoPath), ReadWholeFile(kCpuFreqMaxPath),
-                         ReadWholeFile(kMemInfoPath));
+                         ReadWholeFile(kMemInfoPath), vram);
 }
 
 }  // namespace engine

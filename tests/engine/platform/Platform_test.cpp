@@ -39,6 +39,7 @@ struct DeviceTextCase {
   const char* cpufreqMaxKHz;
   const char* meminfo;
   DeviceInfo expected;
+  const char* vramTotalBytes = "";
 };
 
 TEST(DeviceInfo, ParsedFromOSTextWithFallbacks) {
@@ -64,10 +65,24 @@ TEST(DeviceInfo, ParsedFromOSTextWithFallbacks) {
        "cpu MHz : fast\n",
        "unknown",
        "MemTotal: lots",
-       {kFallbackProcessorFrequencyMHz, kFallbackGraphicsMemoryMB, kFallbackSystemMemoryMB}},
+       {kFallbackProcessorFrequencyMHz, kFallbackGraphicsMemoryMB, kFallbackSystemMemoryMB},
+       "plenty"},
+      {"graphics memory the driver reports",
+       "",
+       "",
+       "",
+       {kFallbackProcessorFrequencyMHz, 8176, kFallbackSystemMemoryMB},
+       "8573157376\n"},
+      {"no graphics memory reported",
+       "",
+       "",
+       "",
+       {kFallbackProcessorFrequencyMHz, kFallbackGraphicsMemoryMB, kFallbackSystemMemoryMB},
+       "0\n"},
   };
   for (const DeviceTextCase& c : cases)
-    EXPECT_EQ(ParseDeviceInfo(c.cpuinfo, c.cpufreqMaxKHz, c.meminfo), c.expected) << c.name;
+    EXPECT_EQ(ParseDeviceInfo(c.cpuinfo, c.cpufreqMaxKHz, c.meminfo, c.vramTotalBytes), c.expected)
+        << c.name;
 }
 
 struct URLCase {
