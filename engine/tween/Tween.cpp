@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenPath.h"
 #include "engine/tween/TweenState.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,19 @@ TweenHandle Tween::MovePath(Transform* transform, const TweenPath& path, float s
   s.path.push_back(glm::vec3(0.f));  // the start, read when the tween begins
   for (const glm::vec3& p : path.WorldWayPoints()) s.path.push_back(p);
   return StartTransform(std::move(s), transform, "MovePath");
+}
+
+TweenHandle Tween::WidgetColor(Graphic* graphic, const glm::vec4& to, float seconds) {
+  if (graphic == nullptr) {
+    Log::Warning("Tween: WidgetColor on a missing widget, no tween started");
+    return {};
+  }
+  TweenState s = Make(TweenKind::Custom, seconds);
+  // The tween belongs to the widget, so these run only while it lives.
+  s.getter = [graphic] { return graphic->color; };
+  s.setter = [graphic](const glm::vec4& c) { graphic->color = c; };
+  s.endValue = to;
+  return Start(std::move(s), graphic, "WidgetColor");
 }
 
 TweenHandle Tween::ToVector(Object* target, std::function<glm::vec4()> getter,

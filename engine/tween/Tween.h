@@ -10,8 +10,9 @@
 ///       .OnComplete([] { ... });                             // after the last loop
 ///   Tween::RotateLocal(t, {0, 360, 0}, 4.f, RotateMode::Beyond360)
 ///       .SetRelative().SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
-///   Tween::To(text, [text] { return text->color; },          // any float or glm vector
-///             [text](const glm::vec4& c) { text->color = c; }, endColour, 2.f);
+///   Tween::WidgetColor(text, endColour, 2.f);               // a widget's colour
+///   Tween::To(sun, [sun] { return sun->intensity; },         // any float or glm vector
+///             [sun](const float& v) { sun->intensity = v; }, 0.f, 2.f);
 ///   Tween::Kill(object);            // stops its tweens, no completion
 ///   Tween::Kill(object, true);      // jumps them to their end and runs their completion
 ///   TweenHandle h = Tween::Delay(this, 1.f, [] { ... });  h.Kill();  h.IsActive();
@@ -46,6 +47,7 @@
 
 namespace engine {
 
+class Graphic;
 class Object;
 class Transform;
 class TweenPath;
@@ -108,10 +110,14 @@ class Tween {
   /// tween begins through every way-point (taken in world space now) in `seconds`.
   static TweenHandle MovePath(Transform* transform, const TweenPath& path, float seconds);
 
+  /// A widget's colour (Graphic::color, RGBA 0..1) to `to` over `seconds`; the widget is the
+  /// target.
+  static TweenHandle WidgetColor(Graphic* graphic, const glm::vec4& to, float seconds);
+
   // Value tweens.
 
   /// Any float or glm::vec2/3/4 read by `getter` (when it begins) and written by `setter`
-  /// every frame until it reaches `endValue`; a widget colour is a glm::vec4. `target`
+  /// every frame until it reaches `endValue`. `target`
   /// (may be nullptr) is the object the tween belongs to.
   template <class T>
   static TweenHandle To(Object* target, std::type_identity_t<std::function<T()>> getter,

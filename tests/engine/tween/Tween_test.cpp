@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Text.h"
 
 using engine::Ease;
 using engine::Engine;
@@ -339,6 +340,23 @@ TEST_F(TweenTest, TransformTweensWriteOnlyTheirProperty) {
   Tween::Scale(t, 3.f, 0.3f);
   StepFor(engine, 0.4f);
   EXPECT_EQ(t->LocalScale(), glm::vec3(3.f));
+}
+
+// The toast's fade: a widget's colour to white at alpha 200 of 255 over 2 s of game time.
+TEST_F(TweenTest, WidgetColorFadesTheWidgetWhichOwnsTheTween) {
+  auto* text = go->AddComponent<engine::Text>();
+  const glm::vec4 faded(1.f, 1.f, 1.f, 200.f / 255.f);
+  Tween::WidgetColor(text, faded, 2.f).SetEase(Ease::Linear).OnComplete(Count());
+  EXPECT_TRUE(Tween::IsTweening(text));
+  StepFor(engine, 1.f);
+  EXPECT_NEAR(text->color.a, (1.f + faded.a) / 2.f, 1e-3f);
+  StepFor(engine, 1.f);
+  EXPECT_EQ(text->color, faded);
+  EXPECT_EQ(completions, 1);
+
+  engine::LogCapture log;
+  EXPECT_FALSE(Tween::WidgetColor(nullptr, faded, 1.f).IsActive());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Tween: WidgetColor on a missing widget"), 1);
 }
 
 // Two tweens of one value (a second coin pulse while the first runs): the later one wins in
