@@ -28,14 +28,9 @@
 // there. The plan survives if possible with as few extra cubes (add-cube button) and balls
 // as it can, then keeps the most cubes, then the most coins.
 //
-// The plan reads each row only as what it does per lane (EventKey: cubes and coins met,
-// wall rows filled, lava ticks, barrier sweeps) and how many lanes can be crossed before it,
-// so the rows of a road that has not changed read the same from frame to frame while the
-// runner comes closer. The programme runs forward one layer per row; a layer is made again
-// only when its row or the layer before it differs from last frame's (the first layer: when
-// the lanes reachable now, the stack or the buttons differ), so a thing coming into sight at
-// the far end costs one layer. Apply runs once per row, lane and stack height (a table).
-// The plan is the same, to the last bit, as one made afresh every frame.
+// The plan (PlaytestPlanner) reads each row only as what it does per lane and how many lanes
+// can be crossed before it, and from frame to frame makes again only what a changed row or
+// start changes; the plan is the same, to the last bit, as one made afresh every frame.
 //
 // Hands: the joystick axis steers to the planned lane, exactly (it is proportional, so it
 // lands on the lane centre, which one-lane gaps need). A plan that needs an extra cube now
@@ -49,8 +44,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +54,7 @@
 #include <glm/glm.hpp>
 
 #include "app/cli/HeadlessGame.h"
+#include "app/cli/PlaytestPlanner.h"
 #include "engine/Engine.h"
 #include "engine/content/Layers.h"
 #include "engine/core/GameObject.h"
@@ -84,9 +78,14 @@ namespace stackrunner::tools {
 
 namespace {
 
-constexpr int kLanes = 5;
+using playtest::EventKey;
+using playtest::Kind;
+using playtest::kLanes;
+using playtest::Plan;
+using playtest::Planner;
+using playtest::RowKey;
+
 constexpr float kHorizon = 50.f;
-constexpr int kMaxStack = 21;
 // How far beyond the road ahead a thing's place on the map may lie and still be read, world
 // units (see the design note: what moves stays this close to where it started).
 constexpr float kWindowMargin = 14.f;
@@ -98,8 +97,6 @@ constexpr float kWindowSlack = 2.f;
 // be as they were; a thing seen moving, and every barrier arm, is read every frame.
 constexpr float kNearAhead = 16.f;
 constexpr long kFarReadFrames = 6;
-
-enum class Kind { Cube, Coin, Gem, Magnet, Wall, Lava, Barrier, Turn, Finish };
 
 struct Watched {
   Kind kind = Kind::Cube;
@@ -140,19 +137,6 @@ struct Event {
   }
 };
 
-// An event as the plan sees it: what it does in each lane, and nothing about where it is (so
-// that it stays the same while the runner comes closer).
-struct EventKey {
-  uint8_t kind = 0;
-  uint8_t touch = 0;  // bit per lane: the lane meets the thing (cubes, coins, lava)
-  uint8_t hit = 0;    // bit per lane: a barrier's arm sweeps the lane
-  uint8_t unused = 0;
-  int32_t lavaTicks = 0;
-  std::array<uint32_t, kLanes> levels{};
-  std::array<uint32_t, kLanes> stone{};
-  bool operator==(const EventKey&) const = default;
-};
-
 EventKey KeyOf(const Event& e) {
   EventKey k;
   k.kind = static_cast<uint8_t>(e.kind);
@@ -172,342 +156,12 @@ struct Row {
   size_t first, count;
 };
 
-// A row as the plan sees it: its events' keys [first, first + count), and how many lanes the
-// runner can cross in the road before it (0 to 4; unused for the first row).
-struct RowKey {
-  size_t first = 0, count = 0;
-  int across = 0;
-};
-
 // How many whole lanes can be crossed with `reach` lanes of steering (at most 4).
 int LanesAcross(float reach) {
   int across = 0;
   while (across < kLanes - 1 && !(static_cast<float>(across + 1) > reach)) ++across;
   return across;
 }
-
-struct Outcome {
-  bool alive = false;
-  int n = 0;
-  int coins = 0;
-  bool ball = false;  // the row needed a ball
-};
-
-Outcome Apply(const EventKey* events, size_t count, int lane, int n, bool ballLeft) {
-  Outcome o;
-  o.alive = true;
-  o.n = n;
-  const uint32_t laneBit = 1u << lane;
-  for (size_t k = 0; k < count; ++k) {
-    const EventKey& e = events[k];
-    const size_t li = static_cast<size_t>(lane);
-    switch (static_cast<Kind>(e.kind)) {
-      case Kind::Cube:
-      case Kind::Magnet:
-        if ((e.touch & laneBit) != 0) o.n = std::min(kMaxStack, o.n + 1);
-        break;
-      case Kind::Coin:
-      case Kind::Gem:
-        if ((e.touch & laneBit) != 0) o.coins += 1;
-        break;
-      case Kind::Wall: {
-        // The cubes in filled rows are held back; a box in the body's row ends the run unless
-        // a ball breaks it first (a ball flies at the body, or at row 4 over a high stack).
-        const uint32_t rows = e.levels[li];
-        if (rows == 0) break;
-        const int n = std::min(o.n, 31);
-        const uint32_t bodyRow = 1u << n;
-        if ((rows & bodyRow) != 0) {
-          if (ballLeft && !o.ball && n <= 4 && (e.stone[li] & bodyRow) == 0) {
-            o.ball = true;
-          } else {
-            o.alive = false;
-            return o;
-          }
-        }
-        o.n -= std::popcount(rows & (bodyRow - 1u));
-        break;
-      }
-      case Kind::Lava:
-        if ((e.touch & laneBit) != 0) {
-          if (o.n == 0 || e.lavaTicks > o.n) {
-            o.alive = false;
-            return o;
-          }
-          o.n -= e.lavaTicks;
-        }
-        break;
-      case Kind::Barrier:
-        if ((e.hit & laneBit) != 0) {
-          if (o.n == 0) {
-            o.alive = false;
-            return o;
-          }
-          o.n -= 1;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return o;
-}
-
-struct Plan {
-  bool found = false;  // a surviving plan
-  int lane = 2;        // lane index for the first row (2 = centre)
-  int bonusNow = 0;    // extra cubes to add before the first row
-  int ballRow = -1;    // the row whose wall needs a ball
-  int ballLane = 2;
-  int endCubes = 0;
-  int rows = 0;
-};
-
-// The dynamic programme over rows, lanes, balls used and extra cubes used. It runs forward,
-// one layer of cells per row, each layer made from the one before and its row alone; so when
-// only rows at the end are new (something comes into sight), the layers before them are kept
-// and only the new ones are made.
-class Planner {
- public:
-  // What the first layer is made from besides the first row.
-  struct Start {
-    uint32_t firstReach = 0;  // bit per lane: the runner can be in it at the first row
-    int nearest = 2;          // the lane the runner is in
-    int cubes = 0;
-    int balls = 0;  // balls it may fire (at most 1 counts)
-    int bonus = 0;  // extra cubes it may add (at most 4 count)
-    bool operator==(const Start&) const = default;
-  };
-
-  // Takes this frame's rows (swapped in: the caller gets the last frame's lists back to
-  // reuse) and makes the layers of every row that differs from last frame's, and of those
-  // after it.
-  void Update(std::vector<RowKey>& rows, std::vector<EventKey>& keys, Start start) {
-    start.balls = std::min(start.balls, 1);
-    start.bonus = std::min(start.bonus, 4);
-    const int perRow = kLanes * 2 * (start.bonus + 1);
-    // A layer is made again when its row differs from last frame's, or the layer before it
-    // came out different (the first layer: when the start differs). A layer that comes out
-    // as it was leaves the next one as it was, if its row is the same.
-    const bool layout = known_ && perRow == perRow_;
-    sameRow_.assign(rows.size(), 0);
-    if (layout)
-      for (size_t i = 0; i < rows.size() && i < rows_.size(); ++i)
-        sameRow_[i] = SameRow(rows, keys, i) ? 1 : 0;
-    const size_t oldCount = layout ? rows_.size() : 0;
-    bool changedBefore = !(layout && start == start_);
-    if (changedBefore || rows.size() != rows_.size()) bestKnown_ = false;
-    rows_.swap(rows);
-    keys_.swap(keys);
-    start_ = start;
-    known_ = true;
-    perRow_ = perRow;
-    dp_.resize(rows_.size() * static_cast<size_t>(perRow_));
-    outcomeKnown_.resize(rows_.size() * kOutcomesPerRow);
-    outcomes_.resize(rows_.size() * kOutcomesPerRow);
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      if (sameRow_[i] != 0 && !changedBefore) continue;
-      if (sameRow_[i] == 0)
-        std::fill_n(outcomeKnown_.begin() + static_cast<long>(i * kOutcomesPerRow), kOutcomesPerRow,
-                    uint8_t{0});
-      MakeLayer(i);
-      const auto kept = dp_.begin() + static_cast<long>(i * static_cast<size_t>(perRow_));
-      changedBefore = i >= oldCount || !std::equal(layer_.begin(), layer_.end(), kept);
-      if (changedBefore) bestKnown_ = false;
-      std::copy(layer_.begin(), layer_.end(), kept);
-    }
-  }
-
-  // The plan over every row of the last Update (kept while no layer changes).
-  Plan Best() {
-    if (!bestKnown_) {
-      best_ = Best(rows_.size());
-      bestKnown_ = true;
-    }
-    return best_;
-  }
-
-  // The plan over the first `count` rows of the last Update.
-  Plan Best(size_t count) const {
-    assert(known_ && count <= rows_.size() && "Planner::Best before Update");
-    Plan plan;
-    plan.rows = static_cast<int>(count);
-    if (count == 0) {
-      plan.found = true;
-      plan.lane = start_.nearest;
-      plan.endCubes = start_.cubes;
-      return plan;
-    }
-    const int bonus = start_.bonus;
-    // Best end: fewest extra cubes, then no ball, then most cubes, coins, and staying put.
-    const size_t last = count - 1;
-    int best = -1;
-    for (int lane = 0; lane < kLanes; ++lane)
-      for (int b = 0; b < 2; ++b)
-        for (int u = 0; u <= bonus; ++u) {
-          const int id = Index(lane, b, u);
-          const Cell& c = CellAt(last, id);
-          if (!c.alive) continue;
-          if (best < 0) {
-            best = id;
-            continue;
-          }
-          const Cell& o = CellAt(last, best);
-          const int bu = best % (bonus + 1), bb = (best / (bonus + 1)) % 2;
-          if (u != bu) {
-            if (u < bu) best = id;
-            continue;
-          }
-          if (b != bb) {
-            if (b < bb) best = id;
-            continue;
-          }
-          if (Better(c, o)) best = id;
-        }
-    if (best < 0) return plan;  // nothing survives
-    plan.found = true;
-    plan.endCubes = CellAt(last, best).n;
-    // Walk back to the first row.
-    int id = best;
-    for (size_t i = last + 1; i-- > 0;) {
-      const Cell& c = CellAt(i, id);
-      const int lane = id / (2 * (bonus + 1));
-      if (c.ballHere) {
-        plan.ballRow = static_cast<int>(i);
-        plan.ballLane = lane;
-      }
-      if (i == 0) {
-        plan.lane = lane;
-        plan.bonusNow = c.addedHere;
-      }
-      id = c.from;
-      if (id < 0) break;
-    }
-    return plan;
-  }
-
-  // The rows and their events' keys of the last Update.
-  const std::vector<RowKey>& Rows() const { return rows_; }
-  const std::vector<EventKey>& Keys() const { return keys_; }
-
-  // When nothing survives: the first lane of the longest run of rows that can be survived
-  // (the lane the runner is in when not even the first row can).
-  int FurthestLane() const {
-    for (size_t keep = rows_.size(); keep > 0; --keep) {
-      const Plan p = Best(keep);
-      if (p.found) return p.lane;
-    }
-    return start_.nearest;
-  }
-
- private:
-  struct Cell {
-    bool alive = false;
-    int n = 0, coins = 0;
-    int held = 0;       // cubes held summed over the rows: a plan that keeps more is safer
-    int from = -1;      // previous cell index
-    int addedHere = 0;  // bonus cubes added before this row
-    bool ballHere = false;
-    bool operator==(const Cell&) const = default;
-  };
-  static constexpr size_t kOutcomesPerRow = kLanes * (kMaxStack + 1) * 2;
-
-  // Alive first, then most cubes, most cubes held over the rows, most coins: one number that
-  // orders cells the same way (every part is small and never negative).
-  static uint64_t Score(const Cell& c) {
-    assert(c.n >= 0 && c.n < (1 << 14) && c.held >= 0 && c.held < (1 << 24) && c.coins >= 0 &&
-           c.coins < (1 << 24) && "a cell's counts outside what Score packs");
-    return (c.alive ? uint64_t{1} << 62 : 0) | static_cast<uint64_t>(c.n) << 48 |
-           static_cast<uint64_t>(c.held) << 24 | static_cast<uint64_t>(c.coins);
-  }
-  static bool Better(const Cell& a, const Cell& b) { return Score(a) > Score(b); }
-  int Index(int lane, int b, int u) const { return (lane * 2 + b) * (start_.bonus + 1) + u; }
-  Cell& CellAt(size_t row, int id) {
-    return dp_[row * static_cast<size_t>(perRow_) + static_cast<size_t>(id)];
-  }
-  const Cell& CellAt(size_t row, int id) const {
-    return dp_[row * static_cast<size_t>(perRow_) + static_cast<size_t>(id)];
-  }
-  void Relax(int lane, int b, int u, const Cell& cand) {
-    Cell& cell = layer_[static_cast<size_t>(Index(lane, b, u))];
-    if (!cell.alive || Better(cand, cell)) cell = cand;
-  }
-
-  // True when new row `i` goes through the same as the kept row `i`.
-  bool SameRow(const std::vector<RowKey>& rows, const std::vector<EventKey>& keys, size_t i) const {
-    const RowKey& a = rows[i];
-    const RowKey& b = rows_[i];
-    if (a.count != b.count || (i > 0 && a.across != b.across)) return false;
-    return std::equal(keys.begin() + static_cast<long>(a.first),
-                      keys.begin() + static_cast<long>(a.first + a.count),
-                      keys_.begin() + static_cast<long>(b.first));
-  }
-
-  // Apply for row `row`, once per lane, stack and ball left.
-  const Outcome& Through(size_t row, int lane, int n, bool ballLeft) {
-    assert(n >= 0 && n <= kMaxStack && "a stack height outside 0..kMaxStack");
-    const size_t at = row * kOutcomesPerRow +
-                      (static_cast<size_t>(lane) * (kMaxStack + 1) + static_cast<size_t>(n)) * 2 +
-                      (ballLeft ? 1 : 0);
-    if (outcomeKnown_[at] == 0) {
-      const RowKey& r = rows_[row];
-      outcomes_[at] = Apply(keys_.data() + r.first, r.count, lane, n, ballLeft);
-      outcomeKnown_[at] = 1;
-    }
-    return outcomes_[at];
-  }
-
-  // Makes layer `i` into layer_ from its row and layer i - 1.
-  void MakeLayer(size_t i) {
-    layer_.assign(static_cast<size_t>(perRow_), Cell{});
-    const int balls = start_.balls;
-    const int bonus = start_.bonus;
-    if (i == 0) {
-      // First row: from where the runner is now.
-      for (int lane = 0; lane < kLanes; ++lane) {
-        if ((start_.firstReach & (1u << lane)) == 0) continue;
-        for (int u = 0; u <= bonus; ++u) {
-          const Outcome& o = Through(0, lane, std::min(kMaxStack, start_.cubes + u), balls > 0);
-          if (!o.alive) continue;
-          Cell cand{true, o.n, o.coins, o.n, -1, u, o.ball};
-          Relax(lane, o.ball ? 1 : 0, u, cand);
-        }
-      }
-      return;
-    }
-    const int across = rows_[i].across;
-    for (int a = 0; a < kLanes; ++a)
-      for (int b = 0; b < 2; ++b)
-        for (int u = 0; u <= bonus; ++u) {
-          const Cell prev = CellAt(i - 1, Index(a, b, u));
-          if (!prev.alive) continue;
-          for (int lane = 0; lane < kLanes; ++lane) {
-            if (std::abs(lane - a) > across) continue;
-            for (int du = 0; u + du <= bonus; ++du) {
-              const Outcome& o =
-                  Through(i, lane, std::min(kMaxStack, prev.n + du), b == 0 && balls > 0);
-              if (!o.alive) continue;
-              Cell cand{true, o.n,   prev.coins + o.coins, prev.held + o.n, Index(a, b, u),
-                        du,   o.ball};
-              Relax(lane, b + (o.ball ? 1 : 0), u + du, cand);
-            }
-          }
-        }
-  }
-
-  bool known_ = false;
-  Start start_;
-  bool bestKnown_ = false;  // best_ is Best(rows_.size()) of the layers now
-  Plan best_;
-  int perRow_ = 0;
-  std::vector<RowKey> rows_;
-  std::vector<EventKey> keys_;
-  std::vector<Cell> dp_;          // layer after layer, perRow_ cells each
-  std::vector<Cell> layer_;       // the layer being made
-  std::vector<uint8_t> sameRow_;  // per row: the same as last Update's
-  std::vector<uint8_t> outcomeKnown_;
-  std::vector<Outcome> outcomes_;
-};
 
 class Bot {
  public:
