@@ -16,11 +16,13 @@
 // coins.
 //
 // Keeping work between frames. The programme runs forward one layer per row, each layer made
-// from the one before, its row and the start; a layer is made again only when its row or the
-// layer before it differs from last frame's (the first layer: when the start differs), so a
-// thing coming into sight at the far end costs one layer. Apply runs once per row, lane,
-// stack height and ball left (a table kept with the row). The plan is the same, to the last
-// bit, as one made afresh every frame.
+// from the one before, its row and the start. The first layer reads all of the start (the
+// lanes within reach, the stack, the balls, the extra cubes); every later layer reads the
+// balls and the extra cubes too, so a change of either makes every layer again. Otherwise a
+// layer is made again only when its row or the layer before it differs from last frame's
+// (the first layer: when the start differs), so a thing coming into sight at the far end
+// costs one layer. Apply runs once per row, lane, stack height and ball left (a table kept
+// with the row). The plan is the same, to the last bit, as one made afresh every frame.
 //
 // Nothing here allocates once warm: the layers, the rows and the tables are kept and reused.
 
@@ -180,8 +182,10 @@ void Planner::Update(std::vector<RowKey>& rows, std::vector<EventKey>& keys, Sta
   const int perRow = kLanes * 2 * (start.bonus + 1);
   // A layer is made again when its row differs from last frame's, or the layer before it
   // came out different (the first layer: when the start differs). A layer that comes out
-  // as it was leaves the next one as it was, if its row is the same.
-  const bool layout = known_ && perRow == perRow_;
+  // as it was leaves the next one as it was, if its row is the same. Every layer reads the
+  // balls and the extra cubes (a ball left, cubes that may still be added): when they
+  // change, every layer is made again.
+  const bool layout = known_ && perRow == perRow_ && start.balls == start_.balls;
   sameRow_.assign(rows.size(), 0);
   if (layout)
     for (size_t i = 0; i < rows.size() && i < rows_.size(); ++i)
