@@ -11,8 +11,10 @@
 // prints for its level (the bot's --verbose and --trace lines included) into a pipe, then a
 // small binary report (won, game seconds) after it; the parent reads every pipe as it fills
 // (a child with much to say never blocks on a full pipe), and prints each level's text in
-// level order as soon as the levels before it are done. So the output is the one-process
-// output byte for byte, except the wall time and the ratio on the last line.
+// level order as soon as the levels before it are done. So the standard output is the
+// one-process output byte for byte, except the wall time and the ratio on the last line.
+// Standard error is not put in order: what a child writes there (its log lines) goes straight
+// to the parent's, mixed with the other children's as it comes.
 //
 // Shared start-up work (the component registry and whatever else a game keeps for the next
 // one in the process) is done once in the parent before the first fork, by making and
@@ -72,8 +74,8 @@ void Usage() {
       "  the careless bot that only runs straight on; --no-buttons never presses add-cube or\n"
       "  shoot. --verbose shows the bot's plan twice a second, --trace the runner every frame.\n"
       "  --jobs N plays up to N levels at once, each in a process of its own (default: one per\n"
-      "  core, at most one per level; 1: one after another in this process); the output is the\n"
-      "  same either way but for the wall time.\n"
+      "  core, at most one per level; 1: one after another in this process); standard output\n"
+      "  is the same either way but for the wall time.\n"
       "  Exit code 0 when every level was won, 1 when one was not, 3 when a level's process\n"
       "  crashed (its line says how), 2 for a bad argument.");
 }
@@ -220,7 +222,7 @@ struct Slot {
   enum class State { Waiting, Running, Ended, NotStarted } state = State::Waiting;
   std::string text;  // what its child wrote so far
   int status = 0;    // its child's wait status, once ended
-  std::string why;   // why it could not start
+  std::string why;   // NotStarted: why it could not start or was stopped
 };
 
 // The order to start the levels in: the longest first, so that with fewer jobs than levels
@@ -289,8 +291,31 @@ std::vector<Played> PlayInChildren(const std::vector<int>& levels, const BotOpti
     if (!running.empty()) {
       waiting.clear();
       for (const Child& c : running) waiting.push_back({c.fd, POLLIN, 0});
-      // On EINTR nothing is ready and the loop polls again.
-      if (::poll(waiting.data(), waiting.size(), -1) < 0) waiting.clear();
+      if (::poll(waiting.data(), waiting.size(), -1) < 0) {
+        // On EINTR nothing is ready and the loop polls again. Any other error would come back
+        // at once every time: the run stops, every level not yet done failing with the reason.
+        const int error = errno;
+        waiting.clear();
+        if (error != EINTR) {
+          const std::string why =
+              std::string("stopped: waiting for the levels' processes failed: ") +
+              std::strerror(error);
+          std::fprintf(stderr, "autoplay: %s\n", why.c_str());
+          for (const Child& c : running) {
+            ::kill(c.pid, SIGKILL);
+            ::close(c.fd);
+            while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            slots[c.index].state = Slot::State::NotStarted;
+            slots[c.index].why = why;
+          }
+          running.clear();
+          for (; next < levels.size(); ++next) {
+            slots[order[next]].state = Slot::State::NotStarted;
+            slots[order[next]].why = why;
+          }
+        }
+      }
       for (size_t i = waiting.size(); i-- > 0;) {
         if (waiting[i].revents == 0) continue;
         const Child c = running[i];
