@@ -72,7 +72,9 @@ class Engine {
  private:
   template <class S>
   struct SystemKey {
-    static constexpr char id = 0;  // its address tells the type
+    // Its address tells the type. Not const: a linker may fold equal constants into one,
+    // never two variables.
+    static inline char id = 0;
   };
 
   TimeState time_;
