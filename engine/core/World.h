@@ -130,7 +130,9 @@ class World {
   };
   template <class T>
   struct TypeKey {
-    static constexpr char id = 0;  // its address tells the type
+    // Its address tells the type. Not const: a linker may fold equal constants into one,
+    // never two variables.
+    static inline char id = 0;
   };
   struct FoundType {
     const void* key = nullptr;
