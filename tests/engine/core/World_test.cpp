@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/World.h"
 #include "support/HookRecorder.h"
 
 using engine::Engine;
 using engine::GameObject;
+using engine::Object;
 using engine::Ref;
+using engine::Transform;
 using testing_support::HookRecorder;
 
 namespace {
@@ -310,6 +313,83 @@ TEST(World, DestroyingOneComponentKeepsItsObject) {
   EXPECT_FALSE(ref.IsLive());
   EXPECT_EQ(go->GetComponent<HookRecorder>(), nullptr);
   EXPECT_EQ(j.back(), "r.OnDestroy");
+}
+
+// Counts its Starts and Updates (the journal outlives the engine).
+class Marker : public engine::Component {
+ public:
+  explicit Marker(int& calls) : calls_(calls) {}
+  void Start() override { ++calls_; }
+  void Update() override { ++calls_; }
+
+ private:
+  int& calls_;
+};
+
+// Runs what it was given in its destroy hook.
+class OnDestroyDoes : public engine::Component {
+ public:
+  explicit OnDestroyDoes(std::function<void(GameObject&)> what) : what_(std::move(what)) {}
+  void OnDestroy() override { what_(*GetGameObject()); }
+
+ private:
+  std::function<void(GameObject&)> what_;
+};
+
+// What a destroy hook adds to the tree being destroyed dies with the tree: it never starts
+// or updates and no search finds it (left live, it would be freed with its dead owner while
+// the world's lists still held it).
+TEST(World, WhatADestroyHookAddsToItsDyingTreeDiesWithIt) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&, int&)> add;
+  };
+  const Case cases[] = {
+      {"a component on the dying object",
+       [](GameObject& dying, int& calls) { dying.AddComponent<Marker>(calls); }},
+      {"a child object under the dying object",
+       [](GameObject& dying, int& calls) {
+         GameObject::Create("late child", dying.GetTransform())->AddComponent<Marker>(calls);
+       }},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    Engine e;
+    GameObject* doomed = GameObject::Create("doomed");
+    doomed->AddComponent<OnDestroyDoes>([&](GameObject& go) { c.add(go, calls); });
+    e.Step(kFrame);
+    Object::Destroy(doomed);
+    e.Step(kFrame);  // destroyed in phase 9; the hook adds
+    EXPECT_EQ(e.GetWorld().FindObjectOfType<Marker>(true), nullptr) << c.what;
+    e.Step(kFrame);
+    e.Step(kFrame);
+    EXPECT_EQ(calls, 0) << c.what << ": started and updated on a destroyed object";
+  }
+}
+
+// A destroy hook that detaches a child of the object being destroyed (to let it live on, as
+// a trail or an effect would): the child dies with its parent (its disable hooks have run),
+// and no dead object stays in Roots() (its memory is freed at the next compaction, and the
+// next scene change walks the roots).
+TEST(World, ChildDetachedByItsDyingParentIsNotLeftDeadAmongTheRoots) {
+  Engine e;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->GetTransform());
+  parent->AddComponent<OnDestroyDoes>(
+      [child](GameObject&) { child->GetTransform()->SetParent(nullptr); });
+  const Ref<GameObject> childRef(child);
+  e.Step(kFrame);
+  Object::Destroy(parent);
+  e.Step(kFrame);
+  bool childAmongRoots = false;
+  for (Transform* root : e.GetWorld().Roots()) {
+    // Dead objects stay allocated until the world compacts, so reading them here is safe.
+    EXPECT_NE(root->GetGameObject()->Token()->object, nullptr)
+        << root->GetGameObject()->Name() << " is dead but still a root";
+    childAmongRoots = childAmongRoots || root->GetGameObject() == child;
+  }
+  EXPECT_FALSE(childRef.IsLive());
+  EXPECT_FALSE(childAmongRoots);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestScene.h"
 
@@ -139,6 +142,27 @@ TEST(UiSystem, DrawnMatricesFollowEveryChangeAboveTheWidgets) {
           << change.what << ": " << item.graphic->GetGameObject()->Name();
     }
   }
+}
+
+// A nested canvas made a root (its outer canvas removed) and then nested again (a canvas added
+// back, which moves no Transform) draws where it is nested, not with the matrix of its walk
+// as a root: a walk as a root forgets the parent matrix version the rectangle was made from.
+// The widget alone, with nothing else drawn (the table above has it among others).
+TEST(UiSystem, NestedCanvasDrawsInPlaceAfterItsOuterCanvasGoesAndComesBack) {
+  UiTestScene scene;
+  RectTransform* nested = scene.Widget("Nested", scene.Root(), {40, -60}, {300, 200});
+  nested->GetGameObject()->AddComponent<Canvas>();
+  scene.MakeImage("Inside", {10, 20}, {50, 50}, nested->GetTransform());
+  scene.Step();
+  Object::Destroy(scene.canvas);  // the nested canvas is a root from now on
+  scene.Step();
+  scene.Step();
+  scene.root->AddComponent<Canvas>();  // nested again
+  scene.Step();
+  const std::vector<UiDrawItem>& list = scene.engine.GetSystem<UiSystem>()->DrawList();
+  ASSERT_EQ(list.size(), 1u);
+  auto* rect = list[0].graphic->GetGameObject()->GetComponent<RectTransform>();
+  EXPECT_EQ(list[0].localToCanvas, rect->LocalToCanvas());
 }
 
 }  // namespace
