@@ -11,6 +11,11 @@
 /// restore runs when loadFromCheckPoint was set, then UpdateInfoMap is posted; both are
 /// delayed actions hosted by the controller, scheduled in that order.
 ///
+/// DestroyMap stops the map's runner before it asks for the map's destruction, which takes
+/// effect at the end of the next frame: a run left from the pause dialog (retry, home) must
+/// not end in that frame (its dialog would open over the rebuilt map) nor leave its distance,
+/// checkpoint or finish in the new run.
+///
 /// ResetData clears the state of an attempt. Besides the checkpoint and distance fields it
 /// also clears Xnumber and isFinished: a new attempt must not inherit the last multiplier
 /// (a wrong reward if the stack runs out between the finish line and the first ladder step),
@@ -30,6 +35,7 @@
 #include "game/core/KeySave.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapManager.h"
+#include "game/runner/PlayerMoverment.h"
 
 namespace stackrunner {
 
@@ -137,7 +143,13 @@ void GamePlayController::NextLevel() {
 }
 
 void GamePlayController::DestroyMap() {
-  if (MapManager* map = currentMapManager.Get()) engine::Object::Destroy(map->GetGameObject());
+  if (MapManager* map = currentMapManager.Get()) {
+    // The map goes at the end of the next frame and its runner would play that frame: a lava
+    // burn or a stack check coming due there lost or won the run left, over the rebuilt map.
+    for (PlayerMoverment* runner : map->GetGameObject()->GetComponentsInChildren<PlayerMoverment>())
+      runner->Stop();
+    engine::Object::Destroy(map->GetGameObject());
+  }
   if (GameManager::instance.IsLive()) GameManager::instance->ClearRam();
 }
 

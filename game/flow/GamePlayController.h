@@ -90,7 +90,8 @@ class GamePlayController : public engine::Component {
   /// Advances the saved level ("CurrentLevel" + 1, or a random map 2..max-1 once past the
   /// last) and the shown level ("CurrentLevelUI" + 1); saves the store.
   void NextLevel();
-  /// Destroys the current map (with its runner and flags) and reclaims memory.
+  /// Destroys the current map (with its runner and flags) and reclaims memory. The runner is
+  /// stopped at once: it does nothing more in the frame left before the map goes.
   void DestroyMap();
   /// Clears the run state for a new attempt (not on revival).
   void ResetData();

@@ -68,9 +68,9 @@ struct BotTally {
   int losses = 0;  ///< lose dialogs shown
   int revivalOffers = 0;
   int revivals = 0;  ///< offers accepted
-  /// Revivals after which the lose dialog opened over the rebuilt map instead of the run going
-  /// on (a fault of the game seen about once in a few hundred save-kill runs, not yet found;
-  /// the bot plays on through the dialog so the saves can still be checked).
+  /// Revivals after which the lose dialog opened instead of the rebuilt map (never in a sound
+  /// game: the soak fails on one; the bot plays on through the dialog so that the save-kill
+  /// player's saves can still be checked).
   int losesAfterRevival = 0;
   int retries = 0;  ///< retries from the lose dialog or the pause dialog
   int skips = 0;    ///< levels skipped from the lose dialog

@@ -205,6 +205,7 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
       samples.c_str());
 
   EXPECT_EQ(log.count, 0) << log.First();
+  EXPECT_EQ(t.losesAfterRevival, 0) << "a revival taken ended in the lose dialog";
   EXPECT_LE(peakGrowth, kMemorySlackBytes);
   // Every kind of run came up.
   EXPECT_GT(t.wins, 0);
