@@ -27,7 +27,8 @@
 ///
 /// Outcome: End posts Win; Lose offers one revival (ShowRevival) once a checkpoint is saved,
 /// else posts Lose and clears the attempt. A checkpoint snapshot lives in the controller;
-/// a new runner is restored from it by LoadCheckPoint.
+/// a new runner is restored from it by LoadCheckPoint, and takes no steering (so does not
+/// start) before that.
 ///
 /// Assumptions: the template sets CubeParent, human, MainCam, CameraParent and Trail; a missing
 /// one is logged once at start and the steps that need it are skipped. The cube holder holds
@@ -257,6 +258,11 @@ void PlayerMoverment::Start() {
     checkCenterGroundPoint = true;
     SetStartCubeNumer();
     SetCam();
+  } else {
+    // Until LoadCheckPoint puts it at the flag with its cubes, a drag held through the
+    // rebuild must not start it: it ran from the map's start with no cubes and that run
+    // was counted in the revived run's distance.
+    _lockControl = true;
   }
   lastPosition = GetTransform()->Position();
   if (restoring) distanceTravelled = controller->checkPointLenght;
@@ -654,6 +660,7 @@ void PlayerMoverment::LoadCheckPoint() {
   const GamePlayController* controller = Controller();
   if (controller == nullptr) return;
   run = false;
+  _lockControl = stopped_;  // steering is free from here (a stopped runner stays stopped)
   if (engine::GameObject* trail = Trail.Get()) trail->SetActive(false);
   for (int i = 0; i < controller->currentCubeCheckPoint; ++i) AddCube();
 

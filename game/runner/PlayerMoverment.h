@@ -242,7 +242,8 @@ class PlayerMoverment : public engine::Component {
   void Lose();
   /// Stores the runner's state at `checkPoint` in the level controller.
   void SaveCheckPoint(CheckPoint* checkPoint);
-  /// Puts this (new) runner back to the controller's checkpoint snapshot.
+  /// Puts this (new) runner back to the controller's checkpoint snapshot. A runner started
+  /// for a restore takes no steering until then.
   void LoadCheckPoint();
   /// Requests the add-cube tutorial once, on map 2 while it was not done.
   void CallShowTutAddCube();
