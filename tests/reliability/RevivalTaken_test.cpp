@@ -6,6 +6,7 @@
 // bar and its flags ahead of the runner); a hazard that near the start would have lost the run.
 //
 // The run is map 2 straight on: it fails after its first flag and the revival is offered.
+// Declining the offer and retrying plays that run again, and the revival is offered again.
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,10 @@ P* Open(const UIGamePlay& ui) {
   return nullptr;
 }
 
-TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrames) {
-  struct Case {
-    float drag;  ///< the steering held from the press on, -1..1
-    float dt;    ///< frames from the press on, seconds
-  };
-  for (const Case c :
-       {Case{0.f, kFrame}, Case{1.f, kFrame}, Case{-1.f, 0.2f}, Case{1.f, 1.f / 3}}) {
-    SCOPED_TRACE("drag " + std::to_string(c.drag) + ", frames of " + std::to_string(c.dt) + " s");
-    game_test::TestSaves saves;
+/// The shipped game on map 2, booted and waiting at home.
+class Map2Game {
+ public:
+  Map2Game() {
     for (const auto& [key, value] : {std::pair{KeySave::FirstPlay, 1},
                                      {KeySave::CurrentLevel, 2},
                                      {KeySave::CurrentLevelUI, 2},
@@ -48,22 +44,55 @@ TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrame
                                      {KeySave::StartCubeNumber, 2}})
       engine::Prefs::SetInt(key, value);
     engine::Prefs::Save();
-    HeadlessGame game;
-    game.Boot();
-    GameBot bot(game.Engine(), 1u, kFrame);
-    ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
-    engine::Engine& engine = game.Engine();
-    const UIGamePlay& ui = *bot.Screen();
-    const auto& controller = GamePlayController::instance;
+    game_.Boot();
+    ready_ = bot_.WaitForGamePlay();
+  }
+  bool Ready() const { return ready_; }
+  engine::Engine& Engine() { return game_.Engine(); }
+  GameBot& Bot() { return bot_; }
+  const UIGamePlay& Screen() { return *bot_.Screen(); }
 
+  void Frames(int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i) Engine().Step(dt);
+  }
+  /// Starts a run straight on and plays until dialog P opens (with a moment to read it, so its
+  /// buttons work) or another end-of-run dialog does; P or null.
+  template <class P>
+  P* RunStraightUntil() {
     engine::Input::SetAxisOverride("Horizontal", 0.001f);
-    engine.Step(kFrame);
+    Frames(1);
     engine::Input::SetAxisOverride("Horizontal", 0.f);
-    PanelReturnCheckPoint* offer = nullptr;
-    for (int i = 0; i < 2000 && (offer = Open<PanelReturnCheckPoint>(ui)) == nullptr; ++i)
-      engine.Step(kFrame);
-    ASSERT_NE(offer, nullptr) << bot.Situation();
-    for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // a moment to read the offer
+    for (int i = 0; i < 2000; ++i) {
+      if (Open<P>(Screen()) != nullptr) break;
+      if (Open<PanelReturnCheckPoint>(Screen()) || Open<PanelLose>(Screen()) ||
+          Open<PanelWin>(Screen()))
+        return nullptr;
+      Frames(1);
+    }
+    Frames(10);
+    return Open<P>(Screen());
+  }
+
+ private:
+  game_test::TestSaves saves_;
+  HeadlessGame game_;
+  GameBot bot_{game_.Engine(), 1u, kFrame};
+  bool ready_ = false;
+};
+
+TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrames) {
+  struct Case {
+    float drag;  ///< the steering held from the press on, -1..1
+    float dt;    ///< frames from the press on, seconds
+  };
+  for (const Case c :
+       {Case{0.f, kFrame}, Case{1.f, kFrame}, Case{-1.f, 0.2f}, Case{1.f, 1.f / 3}}) {
+    SCOPED_TRACE("drag " + std::to_string(c.drag) + ", frames of " + std::to_string(c.dt) + " s");
+    Map2Game game;
+    ASSERT_TRUE(game.Ready()) << game.Bot().Problem();
+    const auto& controller = GamePlayController::instance;
+    auto* offer = game.RunStraightUntil<PanelReturnCheckPoint>();
+    ASSERT_NE(offer, nullptr) << game.Bot().Situation();
     const int cubes = controller->currentCubeCheckPoint;
     const float distance = controller->checkPointLenght;
     ASSERT_GT(cubes, 0);
@@ -72,17 +101,38 @@ TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrame
     engine::Input::SetAxisOverride("Horizontal", c.drag);
     const PlayerMoverment* restored = nullptr;
     for (float t = 0.f; t < 1.f && restored == nullptr; t += c.dt) {
-      engine.Step(c.dt);
-      const auto* runner = engine.GetWorld().FindObjectOfType<PlayerMoverment>();
+      game.Frames(1, c.dt);
+      const auto* runner = game.Engine().GetWorld().FindObjectOfType<PlayerMoverment>();
       if (runner != nullptr && runner->GetTransform()->Position() == controller->playerPos)
         restored = runner;
     }
     engine::Input::ClearAxisOverride("Horizontal");
-    ASSERT_NE(restored, nullptr) << "not back at the flag within 1 s; " << bot.Situation();
+    ASSERT_NE(restored, nullptr) << "not back at the flag within 1 s; " << game.Bot().Situation();
     EXPECT_EQ(restored->cubeList.size(), static_cast<size_t>(cubes));
     EXPECT_EQ(restored->distanceTravelled, distance);
-    EXPECT_EQ(Open<PanelLose>(ui), nullptr);
+    EXPECT_EQ(Open<PanelLose>(game.Screen()), nullptr);
   }
+}
+
+// The offer is once a run. Declining it ended the run without clearing the mark that it was
+// shown, so the retried run lost at its first wall after a flag straight to the lose dialog,
+// no revival offered.
+TEST(RevivalOffer, ComesAgainInTheRunRetriedAfterOneWasDeclined) {
+  Map2Game game;
+  ASSERT_TRUE(game.Ready()) << game.Bot().Problem();
+  auto* offer = game.RunStraightUntil<PanelReturnCheckPoint>();
+  ASSERT_NE(offer, nullptr) << game.Bot().Situation();
+  game.Frames(static_cast<int>(PanelReturnCheckPoint::kNoThankDelay / kFrame) + 1);
+  offer->btnNoThank->Click();
+  game.Frames(10);
+  auto* lose = Open<PanelLose>(game.Screen());
+  ASSERT_NE(lose, nullptr);
+  lose->BtnReTry->Click();
+  game.Frames(40);
+  ASSERT_EQ(Open<PanelLose>(game.Screen()), nullptr);
+
+  EXPECT_NE(game.RunStraightUntil<PanelReturnCheckPoint>(), nullptr)
+      << "the same run again, no offer; " << game.Bot().Situation();
 }
 
 }  // namespace
