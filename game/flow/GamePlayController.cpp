@@ -12,7 +12,7 @@
 /// delayed actions hosted by the controller, scheduled in that order.
 ///
 /// DestroyMap stops the map's runner before it asks for the map's destruction, which takes
-/// effect at the end of the next frame: a run left from the pause dialog (retry, home) must
+/// effect at the end of the frame: a run left from the pause dialog (retry, home) must
 /// not end in that frame (its dialog would open over the rebuilt map) nor leave its distance,
 /// checkpoint or finish in the new run.
 ///
@@ -144,8 +144,8 @@ void GamePlayController::NextLevel() {
 
 void GamePlayController::DestroyMap() {
   if (MapManager* map = currentMapManager.Get()) {
-    // The map goes at the end of the next frame and its runner would play that frame: a lava
-    // burn or a stack check coming due there lost or won the run left, over the rebuilt map.
+    // The map goes at the end of the frame (the next one after a button press) and until then
+    // its runner played on: a lava burn or a stack check coming due lost or won the run left.
     for (PlayerMoverment* runner : map->GetGameObject()->GetComponentsInChildren<PlayerMoverment>())
       runner->Stop();
     engine::Object::Destroy(map->GetGameObject());
