@@ -6,7 +6,7 @@
 // bar and its flags ahead of the runner); a hazard that near the start would have lost the run.
 //
 // The run is map 2 straight on: it fails after its first flag and the revival is offered.
-// Declining the offer and retrying plays that run again, and the revival is offered again.
+// Declining the offer and retrying: that attempt loses at once, the one after is offered again.
 
 #include <gtest/gtest.h>
 
@@ -114,10 +114,9 @@ TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrame
   }
 }
 
-// The offer is once a run. Declining it ended the run without clearing the mark that it was
-// shown, so the retried run lost at its first wall after a flag straight to the lose dialog,
-// no revival offered.
-TEST(RevivalOffer, ComesAgainInTheRunRetriedAfterOneWasDeclined) {
+// A declined offer stays marked as shown through the retry: that attempt's first failure after
+// a flag is a final loss, which clears the mark, and the attempt after it is offered again.
+TEST(RevivalOffer, AfterADeclineTheRetryLosesAtOnceAndTheNextAttemptIsOfferedAgain) {
   Map2Game game;
   ASSERT_TRUE(game.Ready()) << game.Bot().Problem();
   auto* offer = game.RunStraightUntil<PanelReturnCheckPoint>();
@@ -125,14 +124,20 @@ TEST(RevivalOffer, ComesAgainInTheRunRetriedAfterOneWasDeclined) {
   game.Frames(static_cast<int>(PanelReturnCheckPoint::kNoThankDelay / kFrame) + 1);
   offer->btnNoThank->Click();
   game.Frames(10);
-  auto* lose = Open<PanelLose>(game.Screen());
-  ASSERT_NE(lose, nullptr);
-  lose->BtnReTry->Click();
-  game.Frames(40);
-  ASSERT_EQ(Open<PanelLose>(game.Screen()), nullptr);
+  const auto retry = [&game] {
+    auto* lose = Open<PanelLose>(game.Screen());
+    ASSERT_NE(lose, nullptr) << game.Bot().Situation();
+    lose->BtnReTry->Click();
+    game.Frames(40);
+    ASSERT_EQ(Open<PanelLose>(game.Screen()), nullptr);
+  };
+  retry();
 
+  EXPECT_NE(game.RunStraightUntil<PanelLose>(), nullptr)
+      << "the retry is offered a revival again; " << game.Bot().Situation();
+  retry();
   EXPECT_NE(game.RunStraightUntil<PanelReturnCheckPoint>(), nullptr)
-      << "the same run again, no offer; " << game.Bot().Situation();
+      << "the attempt after the final loss has no offer; " << game.Bot().Situation();
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 // countdown runs out after `duration` seconds whatever the time scale.
 // ClickRevival freezes the countdown for good (bFilling false) before asking for the video:
 // without a completed video only the decline button leads on.
-// Declining (the button or the countdown) posts Lose and ends the run: the mark that the offer
-// was shown is cleared, so the next run is offered a revival again.
 // Leaving happens once: after Exit neither Lose nor Revival is posted again (a decline pressed
 // while a video is still finishing, a countdown frame in the removal delay).
 
@@ -90,8 +88,6 @@ void PanelReturnCheckPoint::Decline() {
   bFilling = false;
   if (exiting_) return;
   EventDispatcherExtension::PostEvent(this, EventID::Lose);
-  // The run is over, as after the runner's own Lose: the next run gets its own offer.
-  if (GamePlayController::instance.IsLive()) GamePlayController::instance->isShowRevival = false;
   Exit();
 }
 

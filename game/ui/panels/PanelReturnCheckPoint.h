@@ -42,8 +42,7 @@ class PanelReturnCheckPoint : public engine::Component {
   void ClickRevival();
   /// Revives the run: loadFromCheckPoint, Revival posted, Exit.
   void Revival();
-  /// Handler of btnNoThank: declines (Lose posted, the offer's mark cleared for the next run,
-  /// Exit).
+  /// Handler of btnNoThank: declines (Lose posted, Exit).
   void ClickNoThank();
   /// Declines like ClickNoThank (for a control bound to it).
   void NonRevival();
@@ -63,7 +62,7 @@ class PanelReturnCheckPoint : public engine::Component {
   void Update() override;
 
  private:
-  /// Posts Lose, clears isShowRevival and exits, once.
+  /// Posts Lose and exits, once.
   void Decline();
 
   bool exiting_ = false;  // Exit ran: no further Lose or Revival from this panel
