@@ -78,5 +78,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "reliability_player: %s\n", bot.Problem().c_str());
       return 3;
     }
+    // A revived run must restart from its flag: a lose dialog right after one is a fault of
+    // the game, so the player stops and the save-kill test shows this log.
+    if (bot.Tally().losesAfterRevival > 0) {
+      std::fprintf(stderr, "reliability_player: the lose dialog opened after a revival\n");
+      return 3;
+    }
   }
 }
