@@ -58,15 +58,12 @@ void NotiRW::Rise(engine::Graphic* element, float restX) {
   // belongs to it), but the Ref keeps that obvious.
   engine::Ref<engine::Graphic> ref(element);
   const engine::Color faded{1.f, 1.f, 1.f, kFadeAlpha / 255.f};
-  engine::Tween::To<glm::vec4>(
-      element, [element] { return element->color; },
-      [element](const glm::vec4& c) { element->color = c; }, faded, kFadeSeconds)
-      .OnComplete([ref, restX] {
-        engine::Graphic* g = ref.Get();
-        if (g == nullptr) return;
-        ToRest(g, restX);
-        g->GetGameObject()->SetActive(false);
-      });
+  engine::Tween::WidgetColor(element, faded, kFadeSeconds).OnComplete([ref, restX] {
+    engine::Graphic* g = ref.Get();
+    if (g == nullptr) return;
+    ToRest(g, restX);
+    g->GetGameObject()->SetActive(false);
+  });
 }
 
 void NotiRW::ShowRW(int type, int num) {
