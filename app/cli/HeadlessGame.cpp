@@ -181,14 +181,7 @@ GamePlayController* HeadlessGame::Controller() const {
 }
 
 UIGamePlay* HeadlessGame::Screen() const {
-  // The screen found last time while it is still there and active (a scene has one, so it is
-  // still the first active one); otherwise look through the world again.
-  if (UIGamePlay* kept = screen_.Get();
-      kept != nullptr && kept->GetGameObject()->ActiveInHierarchy())
-    return kept;
-  UIGamePlay* found = engine_->GetWorld().FindObjectOfType<UIGamePlay>();
-  screen_ = found;
-  return found;
+  return engine_->GetWorld().FindObjectOfType<UIGamePlay>();  // the world keeps the answer
 }
 
 nlohmann::json HeadlessGame::CommittedSaves() const {

@@ -19,7 +19,6 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Ref.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
 #include "game/services/ScriptedRewardedVideo.h"
@@ -119,7 +118,6 @@ class HeadlessGame {
   int logSink_ = -1;
   long frame_ = 0;
   BusWatcher busWatcher_;
-  mutable engine::Ref<stackrunner::UIGamePlay> screen_;  // the last screen found
   std::string previousContentRoot_;
 };
 

@@ -156,11 +156,8 @@ void World::RunStarts() {
   const uint64_t limit = nextAttachOrder_;
   starting_.swap(startQueue_);
   lateScanned_ = 0;
-  const auto byOrder = [](const Component* a, const Component* b) {
-    return a->attachOrder_ < b->attachOrder_;
-  };
-  if (!std::is_sorted(starting_.begin(), starting_.end(), byOrder))
-    std::sort(starting_.begin(), starting_.end(), byOrder);
+  if (!std::is_sorted(starting_.begin(), starting_.end(), AttachedBefore))
+    std::sort(starting_.begin(), starting_.end(), AttachedBefore);
   for (size_t i = 0; i < starting_.size(); ++i) {
     Component* c = starting_[i];
     c->startQueued_ = false;
@@ -192,9 +189,12 @@ void World::TakeLateStarts(size_t at, uint64_t limit) {
   startQueue_.resize(kept);
   lateScanned_ = kept;
   if (starting_.size() == before) return;
-  std::sort(
-      starting_.begin() + static_cast<std::ptrdiff_t>(at) + 1, starting_.end(),
-      [](const Component* a, const Component* b) { return a->attachOrder_ < b->attachOrder_; });
+  std::sort(starting_.begin() + static_cast<std::ptrdiff_t>(at) + 1, starting_.end(),
+            AttachedBefore);
+}
+
+bool World::AttachedBefore(const Component* a, const Component* b) {
+  return a->attachOrder_ < b->attachOrder_;
 }
 
 void World::RunUpdates() {

@@ -114,6 +114,8 @@ class World {
   void DeactivateComponent(Component* c);
   void QueueStart(Component* c);
   void TakeLateStarts(size_t at, uint64_t limit);
+  /// Creation order, the order Starts run in.
+  static bool AttachedBefore(const Component* a, const Component* b);
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const;

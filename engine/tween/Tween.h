@@ -117,8 +117,8 @@ class Tween {
   // Value tweens.
 
   /// Any float or glm::vec2/3/4 read by `getter` (when it begins) and written by `setter`
-  /// every frame until it reaches `endValue`. `target`
-  /// (may be nullptr) is the object the tween belongs to.
+  /// every frame until it reaches `endValue`. `target` (may be nullptr) is the object the
+  /// tween belongs to.
   template <class T>
   static TweenHandle To(Object* target, std::type_identity_t<std::function<T()>> getter,
                         std::type_identity_t<std::function<void(const T&)>> setter,

@@ -197,6 +197,27 @@ class GameBot {
   }
 
   const BotTally& Tally() const { return tally_; }
+  /// The dialog of type P open on the screen (not being destroyed), or null.
+  template <class P>
+  P* OpenPanel() const {
+    UIGamePlay* ui = Screen();
+    if (ui == nullptr) return nullptr;
+    for (engine::Transform* child : ui->GetTransform()->Children())
+      if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
+        return p;
+    return nullptr;
+  }
+  /// How many dialogs of type P are open (not being destroyed).
+  template <class P>
+  int CountPanels() const {
+    UIGamePlay* ui = Screen();
+    int n = 0;
+    if (ui != nullptr)
+      for (engine::Transform* child : ui->GetTransform()->Children())
+        if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
+          ++n;
+    return n;
+  }
   /// Why the last call returned false.
   const std::string& Problem() const { return problem_; }
 
@@ -246,26 +267,6 @@ class GameBot {
     return ui != nullptr && Shown(ui->UIBeforePlay);
   }
 
-  /// The dialog of type P open on the screen (not being destroyed), or null.
-  template <class P>
-  P* OpenPanel() const {
-    UIGamePlay* ui = Screen();
-    if (ui == nullptr) return nullptr;
-    for (engine::Transform* child : ui->GetTransform()->Children())
-      if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
-        return p;
-    return nullptr;
-  }
-  template <class P>
-  int CountPanels() const {
-    UIGamePlay* ui = Screen();
-    int n = 0;
-    if (ui != nullptr)
-      for (engine::Transform* child : ui->GetTransform()->Children())
-        if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
-          ++n;
-    return n;
-  }
   bool AnyPanel() const {
     return OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>() ||
            OpenPanel<PanelPause>() || OpenPanel<PanelSetting>() || OpenPanel<PanelRate>() ||

@@ -39,14 +39,6 @@ constexpr float kFrame = 0.05f;
 constexpr float kLongFrame = 0.3f;
 constexpr int kGold = 10;
 
-template <class P>
-int OpenCount(const UIGamePlay& ui) {
-  int n = 0;
-  for (engine::Transform* child : ui.GetTransform()->Children())
-    if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying()) ++n;
-  return n;
-}
-
 /// Puts the running runner onto the first piece tagged `tag` (the middle of its collider),
 /// then plays `frames` frames. The move itself is no distance run.
 bool PutOn(engine::Engine& engine, PlayerMoverment& runner, const std::string& tag, int frames) {
@@ -117,7 +109,7 @@ TEST(LeavingARun, TheOldRunnersLastFrameEndsNothingAndOpensNoDialogOverTheRebuil
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(runner->run);
     ASSERT_TRUE(c.pending(engine, *runner));
-    ASSERT_EQ(OpenCount<PanelLose>(*ui) + OpenCount<PanelWin>(*ui), 0) << "ended too early";
+    ASSERT_EQ(bot.CountPanels<PanelLose>() + bot.CountPanels<PanelWin>(), 0) << "ended too early";
 
     ui->btnPause->Click();
     engine.Step(kFrame);
@@ -127,9 +119,9 @@ TEST(LeavingARun, TheOldRunnersLastFrameEndsNothingAndOpensNoDialogOverTheRebuil
     engine.Step(kLongFrame);
     for (float s = 0.f; s < 1.f; s += kFrame) engine.Step(kFrame);
 
-    EXPECT_EQ(OpenCount<PanelLose>(*ui), 0);
-    EXPECT_EQ(OpenCount<PanelWin>(*ui), 0);
-    EXPECT_EQ(OpenCount<PanelReturnCheckPoint>(*ui), 0);
+    EXPECT_EQ(bot.CountPanels<PanelLose>(), 0);
+    EXPECT_EQ(bot.CountPanels<PanelWin>(), 0);
+    EXPECT_EQ(bot.CountPanels<PanelReturnCheckPoint>(), 0);
     EXPECT_EQ(engine::Prefs::GetInt(KeySave::Gold), kGold) << "no coins for a run left";
     EXPECT_EQ(controller->currentLenght, 0.f) << "the old run's distance kept";
     EXPECT_FALSE(controller->isFinished);

@@ -24,14 +24,6 @@ using stackrunner::PlayerMoverment;
 
 constexpr float kFrame = 0.05f;
 
-template <class P>
-P* Open(const UIGamePlay& ui) {
-  for (engine::Transform* child : ui.GetTransform()->Children())
-    if (P* p = child->GetGameObject()->GetComponent<P>(); p != nullptr && !p->IsDestroying())
-      return p;
-  return nullptr;
-}
-
 /// The shipped game on map 2, booted and waiting at home.
 class Map2Game {
  public:
@@ -50,7 +42,6 @@ class Map2Game {
   bool Ready() const { return ready_; }
   engine::Engine& Engine() { return game_.Engine(); }
   GameBot& Bot() { return bot_; }
-  const UIGamePlay& Screen() { return *bot_.Screen(); }
 
   void Frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) Engine().Step(dt);
@@ -63,14 +54,14 @@ class Map2Game {
     Frames(1);
     engine::Input::SetAxisOverride("Horizontal", 0.f);
     for (int i = 0; i < 2000; ++i) {
-      if (Open<P>(Screen()) != nullptr) break;
-      if (Open<PanelReturnCheckPoint>(Screen()) || Open<PanelLose>(Screen()) ||
-          Open<PanelWin>(Screen()))
+      if (bot_.OpenPanel<P>() != nullptr) break;
+      if (bot_.OpenPanel<PanelReturnCheckPoint>() || bot_.OpenPanel<PanelLose>() ||
+          bot_.OpenPanel<PanelWin>())
         return nullptr;
       Frames(1);
     }
     Frames(10);
-    return Open<P>(Screen());
+    return bot_.OpenPanel<P>();
   }
 
  private:
@@ -110,7 +101,7 @@ TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrame
     ASSERT_NE(restored, nullptr) << "not back at the flag within 1 s; " << game.Bot().Situation();
     EXPECT_EQ(restored->cubeList.size(), static_cast<size_t>(cubes));
     EXPECT_EQ(restored->distanceTravelled, distance);
-    EXPECT_EQ(Open<PanelLose>(game.Screen()), nullptr);
+    EXPECT_EQ(game.Bot().OpenPanel<PanelLose>(), nullptr);
   }
 }
 
@@ -125,11 +116,11 @@ TEST(RevivalOffer, AfterADeclineTheRetryLosesAtOnceAndTheNextAttemptIsOfferedAga
   offer->btnNoThank->Click();
   game.Frames(10);
   const auto retry = [&game] {
-    auto* lose = Open<PanelLose>(game.Screen());
+    auto* lose = game.Bot().OpenPanel<PanelLose>();
     ASSERT_NE(lose, nullptr) << game.Bot().Situation();
     lose->BtnReTry->Click();
     game.Frames(40);
-    ASSERT_EQ(Open<PanelLose>(game.Screen()), nullptr);
+    ASSERT_EQ(game.Bot().OpenPanel<PanelLose>(), nullptr);
   };
   retry();
 
