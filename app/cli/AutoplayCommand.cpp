@@ -23,17 +23,15 @@
 //
 // Failures. A child that dies by a signal, exits with another code or ends without its report
 // is that level's failure, printed in its place with what happened; the exit code is then 3.
-// A child asks the kernel to kill it when the parent dies (Linux), so an interrupted or
-// killed parent leaves no child running.
+// A child asks the kernel to kill it when the parent dies (Linux), and kills itself when the
+// parent died before it asked (EndWithParent), so an interrupted or killed parent leaves no
+// child running, and every child of a stopped run ends the same way, by SIGKILL.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#if defined(__linux__)
-#include <sys/prctl.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +48,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "app/cli/EndWithParent.h"
 #include "app/cli/HeadlessGame.h"
 #include "app/cli/PlaytestBot.h"
 #include "engine/content/Resources.h"
@@ -158,11 +157,7 @@ void PrintFailure(int level, const char* outcome, const std::string& what) {
 
 // Runs in the child: plays the level with standard output going to `fd`, then reports.
 [[noreturn]] void PlayInChild(int level, const BotOptions& options, int fd, pid_t parent) {
-#if defined(__linux__)
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-  // The parent may have gone before the request above was made.
-  if (::getppid() != parent) ::_exit(kExitChildFailed);
+  stackrunner::tools::EndWithParent(parent);
   if (fd != STDOUT_FILENO) {
     ::dup2(fd, STDOUT_FILENO);
     ::close(fd);

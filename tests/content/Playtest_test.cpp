@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/cli/EndWithParent.h"
 #include "tests/content/ContentTools.h"
 
 namespace content_test {
@@ -236,6 +237,63 @@ TEST(PlaytestBot, ALevelWhoseProcessIsKilledIsReportedAsItsFailure) {
   EXPECT_NE(out.find("\nwon 0 of 2\n"), std::string::npos) << out;
 }
 
+// How a process ends whose parent ends, when the parent ends before the process asks to end
+// with it (`parentFirst`: between the fork and the request, which a busy machine can make
+// long) or after. This test process adopts it once its parent is gone (it is its
+// "subreaper"), so it can see how it ended.
+int EndingOfAChildWithParentGone(bool parentFirst) {
+  EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int asked[2];  // the grandchild says here that it has asked
+  int child[2];  // the middle process says here who its child is
+  EXPECT_EQ(::pipe(asked), 0);
+  EXPECT_EQ(::pipe(child), 0);
+  const pid_t middle = ::fork();
+  if (middle == 0) {
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(60);  // one left running ends by SIGALRM: the failure, not a hung test
+      if (parentFirst) {
+        while (::getppid() == parent) ::usleep(1000);
+      }
+      stackrunner::tools::EndWithParent(parent);
+      const char byte = 1;
+      (void)!::write(asked[1], &byte, 1);
+      for (;;) ::pause();
+    }
+    (void)!::write(child[1], &pid, sizeof(pid));
+    char byte = 0;
+    if (!parentFirst) (void)!::read(asked[0], &byte, 1);
+    ::_exit(0);
+  }
+  ::close(asked[1]);
+  ::close(child[1]);
+  pid_t pid = -1;
+  EXPECT_EQ(::read(child[0], &pid, sizeof(pid)), static_cast<ssize_t>(sizeof(pid)));
+  ::close(asked[0]);
+  ::close(child[0]);
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  status = 0;
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  return status;
+}
+
+// A level's process ends by SIGKILL when its parent ends, however close the two come: also
+// when the parent ended before the process could ask the kernel to be killed with it.
+TEST(PlaytestBot, ALevelProcessIsKilledWithItsParentHoweverCloseTheyEnd) {
+  for (bool parentFirst : {false, true}) {
+    SCOPED_TRACE(parentFirst ? "the parent ended first" : "the parent ended after the request");
+    const int status = EndingOfAChildWithParentGone(parentFirst);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << (WIFEXITED(status) ? "exited with code " + std::to_string(WEXITSTATUS(status))
+                              : "killed by signal " + std::to_string(WTERMSIG(status)));
+  }
+}
+
 // A run stopped from outside (a terminal closed, a CI time limit) leaves no level playing on:
 // each level's process is killed with its parent. This process adopts them once their parent
 // is gone (it is their "subreaper"), so it can see how they ended.
@@ -251,7 +309,9 @@ TEST(PlaytestBot, StoppingTheRunStopsEveryLevelProcess) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "level process " << child << " played on after the run was stopped";
+        << "level process " << child << " played on after the run was stopped: it "
+        << (WIFEXITED(status) ? "exited with code " + std::to_string(WEXITSTATUS(status))
+                              : "was killed by signal " + std::to_string(WTERMSIG(status)));
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
