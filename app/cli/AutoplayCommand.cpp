@@ -48,10 +48,10 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
-#include "app/cli/EndWithParent.h"
-#include "app/cli/HeadlessGame.h"
-#include "app/cli/PlaytestBot.h"
 #include "engine/content/Resources.h"
+#include "tools/EndWithParent.h"
+#include "tools/HeadlessGame.h"
+#include "tools/PlaytestBot.h"
 
 namespace {
 

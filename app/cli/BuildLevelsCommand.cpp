@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
-#include "app/cli/LevelTools.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Log.h"
 #include "game/GameComponents.h"
+#include "tools/LevelTools.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/cli/Commands.h"
-#include "app/cli/ScenarioRunner.h"
+#include "tools/ScenarioRunner.h"
 
 namespace {
 

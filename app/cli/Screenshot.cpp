@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "app/cli/ScenarioRunner.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"
@@ -36,6 +35,7 @@
 #include "render/GlHeaders.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
+#include "tools/ScenarioRunner.h"
 
 namespace {
 

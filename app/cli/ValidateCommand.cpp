@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/cli/Commands.h"
-#include "app/cli/ContentCheck.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "game/GameComponents.h"
+#include "tools/ContentCheck.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The playtest bot's planner keeps the layers of the rows that did not change from one frame
 // to the next; what it keeps must give the plan one made afresh gives, whatever changed.
-#include "app/cli/PlaytestPlanner.h"
+#include "tools/PlaytestPlanner.h"
 
 #include <gtest/gtest.h>
 

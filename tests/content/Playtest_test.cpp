@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/cli/EndWithParent.h"
 #include "tests/content/ContentTools.h"
+#include "tools/EndWithParent.h"
 
 namespace content_test {
 namespace {

@@ -11,7 +11,7 @@
 // Targets:
 //   int_array   the text of an integer-array save (ArrayPrefs over Base64)
 //   template    a template or scene file (JSON text) through Resources' loader
-//   track_form  a level in the track form (only where app/cli/LevelSource.cpp is built in)
+//   track_form  a level in the track form (the level tools' reader, tools/LevelSource)
 
 #include <cstdint>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // libFuzzer entry for the "scenario" target: a scenario script through the headless runner's
-// reader (app/cli/ScenarioRunner::FromJson). Any text is refused with a message or gives a
+// reader (tools/ScenarioRunner::FromJson). Any text is refused with a message or gives a
 // runner, which then plays its first three frames; never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "app/cli/ScenarioRunner.h"
 #include "tests/fuzz/FuzzTargets.h"
+#include "tools/ScenarioRunner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_targets::QuietLog quiet;

@@ -1,5 +1,5 @@
 // libFuzzer entry for the "track_form" target: a level in the track form through the level
-// tools' reader (app/cli/LevelSource). Any text gives a level and a list of problems, never a
+// tools' reader (tools/LevelSource). Any text gives a level and a list of problems, never a
 // crash; every problem names the file and a line of it.
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/LevelSource.h"
 #include "tests/fuzz/FuzzTargets.h"
+#include "tools/LevelSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(fuzz_targets::Text(data, size));

@@ -23,7 +23,7 @@
 // Everything is written in a fixed order with coordinates rounded to 1/1000, so building the
 // same source again gives the same file.
 
-#include "app/cli/MapBuilder.h"
+#include "tools/MapBuilder.h"
 
 #include <algorithm>
 #include <array>

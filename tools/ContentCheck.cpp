@@ -6,7 +6,7 @@
 // root (a scene's reference paths start at its roots, a template's at its root: the same
 // paths). The engine's own file checks come first and are reported as they are.
 
-#include "app/cli/ContentCheck.h"
+#include "tools/ContentCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,6 @@
 
 #include <glm/glm.hpp>
 
-#include "app/cli/LevelTools.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Layers.h"
@@ -51,6 +50,7 @@
 #include "game/ui/UIGamePlay.h"
 #include "game/ui/panels/PanelSkin.h"
 #include "game/ui/panels/PanelWin.h"
+#include "tools/LevelTools.h"
 
 namespace stackrunner::tools {
 

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/HeadlessGame.h"
+#include "tools/HeadlessGame.h"
 
 namespace stackrunner::tools {
 

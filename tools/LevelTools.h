@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/LevelSource.h"
-#include "app/cli/MapBuilder.h"
+#include "tools/LevelSource.h"
+#include "tools/MapBuilder.h"
 
 namespace stackrunner::tools {
 

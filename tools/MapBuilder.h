@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/cli/LevelSource.h"
+#include "tools/LevelSource.h"
 
 namespace stackrunner::tools {
 

@@ -6,7 +6,7 @@
 // service stand-ins, and last the observers (log, bus), so that nothing the session itself
 // does shows in what it reports.
 
-#include "app/cli/HeadlessGame.h"
+#include "tools/HeadlessGame.h"
 
 #include <any>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/cli/EndWithParent.h"
+#include "tools/EndWithParent.h"
 
 #include <signal.h>
 #include <unistd.h>

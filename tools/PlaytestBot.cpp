@@ -40,7 +40,7 @@
 // Nothing of this allocates once warm: the rows, events, plan tables and the list of what
 // is read are kept between frames and only cleared.
 
-#include "app/cli/PlaytestBot.h"
+#include "tools/PlaytestBot.h"
 
 #include <algorithm>
 #include <array>
@@ -53,8 +53,6 @@
 
 #include <glm/glm.hpp>
 
-#include "app/cli/HeadlessGame.h"
-#include "app/cli/PlaytestPlanner.h"
 #include "engine/Engine.h"
 #include "engine/content/Layers.h"
 #include "engine/core/GameObject.h"
@@ -73,6 +71,8 @@
 #include "game/runner/PlayerMoverment.h"
 #include "game/track/CylinderBarrier.h"
 #include "game/ui/UIGamePlay.h"
+#include "tools/HeadlessGame.h"
+#include "tools/PlaytestPlanner.h"
 
 namespace stackrunner::tools {
 

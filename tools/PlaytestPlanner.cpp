@@ -26,7 +26,7 @@
 //
 // Nothing here allocates once warm: the layers, the rows and the tables are kept and reused.
 
-#include "app/cli/PlaytestPlanner.h"
+#include "tools/PlaytestPlanner.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 // of the last straight, which starts with its distance. Every mistake is reported with its
 // line and reading goes on, so one run of the tool lists them all.
 
-#include "app/cli/LevelSource.h"
+#include "tools/LevelSource.h"
 
 #include <cctype>
 #include <cmath>

@@ -2,7 +2,7 @@
 // an object puts one key per line and a list packs its short items greedily, several to a
 // line, or puts each long item on its own line.
 
-#include "app/cli/JsonFormat.h"
+#include "tools/JsonFormat.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // LevelTools: sources are read in file-name order; each gives one map, written with a header
 // that names its source so nobody edits the generated file by hand.
 
-#include "app/cli/LevelTools.h"
+#include "tools/LevelTools.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/cli/JsonFormat.h"
+#include "tools/JsonFormat.h"
 
 namespace stackrunner::tools {
 

@@ -7,14 +7,13 @@
 // posted since the last wait ended, so "press the button, until what it posts" works
 // whether the event comes during the press or later.
 
-#include "app/cli/ScenarioRunner.h"
+#include "tools/ScenarioRunner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "app/cli/PlaytestBot.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -27,6 +26,7 @@
 #include "game/flow/GamePlayController.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/services/MemoryAnalyticsSink.h"
+#include "tools/PlaytestBot.h"
 
 namespace stackrunner::tools {
 
