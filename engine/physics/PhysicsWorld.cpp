@@ -48,13 +48,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/StepState.h"
-#include "engine/physics/TriggerTracker.h"
 #include "engine/physics/WorldPose.h"
+#include "engine/physics/internal/BroadPhase.h"
+#include "engine/physics/internal/ContactSolver.h"
+#include "engine/physics/internal/ShapeQueries.h"
+#include "engine/physics/internal/StepState.h"
+#include "engine/physics/internal/TriggerTracker.h"
 
 namespace engine {
 namespace {

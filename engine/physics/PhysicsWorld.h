@@ -14,10 +14,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/System.h"
-#include "engine/physics/ContactSolver.h"
+#include "engine/physics/ContactSolverSettings.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/WorldShape.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/physics/BroadPhase.h"
+#include "engine/physics/internal/BroadPhase.h"
 
 using engine::BroadPhase;
 using engine::ColliderProxy;

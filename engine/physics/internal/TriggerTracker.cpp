@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerTracker.h"
+#include "engine/physics/internal/TriggerTracker.h"
 
 #include <algorithm>
 

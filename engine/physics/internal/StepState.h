@@ -11,9 +11,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Aabb.h"
-#include "engine/physics/Contact.h"
 #include "engine/physics/WorldPose.h"
 #include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/Contact.h"
 
 namespace engine {
 
@@ -23,7 +23,8 @@ class Rigidbody;
 class Transform;
 
 /// A registered body as the step sees it. Kinematic bodies are immovable: zero inverse mass
-/// and zero velocity.
+/// and zero velocity. 208 bytes (see the sizes below): the solver reads a dynamic body's
+/// velocities, inverse masses and delta many times a step, all in its first four lines.
 struct StepBody {
   Rigidbody* rigidbody = nullptr;
   GameObject* gameObject = nullptr;
@@ -47,7 +48,8 @@ struct StepBody {
   bool hasColliders = false;
 };
 
-/// A registered collider as the step sees it, indexed by its slot in the world.
+/// A registered collider as the step sees it, indexed by its slot in the world. 152 bytes,
+/// the hottest structure: every step reads the first 64 of every collider.
 struct ColliderProxy {
   // What a step reads of a still collider comes first, in one cache line.
   Collider* collider = nullptr;          ///< nullptr for a free slot
@@ -75,7 +77,7 @@ struct ColliderProxy {
 };
 
 /// A body's pose as the last step read it, by its index in the world's body list (valid
-/// while no body joined or left).
+/// while no body joined or left). 104 bytes.
 struct BodyPose {
   bool read = false;
   /// The step's entry for this index (StepState::bodies) is `rigidbody`'s and not dynamic:
@@ -92,7 +94,7 @@ struct BodyPose {
 
 /// A parent transform's world change stamp (and the body it belongs to) found once in a step
 /// for all of its children, and its world pose, read when a child needs it and kept while the
-/// stamp says it is the same: a small direct-mapped table.
+/// stamp says it is the same: a small direct-mapped table. 88 bytes an entry, 64 entries.
 struct ParentPose {
   const Transform* parent = nullptr;
   uint64_t step = 0;   ///< the step serial `chain` and `body` were found in
@@ -119,5 +121,15 @@ struct StepState {
   std::vector<std::pair<int, int>> triggerPairs;  // (lower id, higher id)
   std::vector<Contact> contacts;
 };
+
+// The sizes of the hot structures on a 64-bit build, checked so that a field added to one
+// shows up here, where its cost is weighed: each step reads every ColliderProxy (the first
+// cache line of a still one), every StepBody entry of a dynamic body, and each Contact once
+// per solver iteration. Contact's size is checked in Contact.h.
+static_assert(sizeof(void*) != 8 || sizeof(ColliderProxy) == 152, "ColliderProxy size changed");
+static_assert(sizeof(void*) != 8 || sizeof(StepBody) == 208, "StepBody size changed");
+static_assert(sizeof(void*) != 8 || sizeof(BodyPose) == 104, "BodyPose size changed");
+static_assert(sizeof(void*) != 8 || sizeof(ParentPose) == 88, "ParentPose size changed");
+static_assert(sizeof(WorldShape) == 44, "WorldShape size changed");
 
 }  // namespace engine

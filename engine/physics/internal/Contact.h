@@ -1,6 +1,7 @@
 #pragma once
 /// Contact: one solid contact between two colliders for one step, solved by the contact
-/// solver. Internal to the physics module.
+/// solver. Internal to the physics module. 160 bytes on a 64-bit build (checked below): the
+/// solver reads each contact once per iteration, in order.
 
 #include <cstdint>
 
@@ -33,5 +34,7 @@ struct Contact {
   StepBody* a = nullptr;             ///< body A when dynamic, else nullptr
   StepBody* b = nullptr;             ///< body B when dynamic, else nullptr
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(Contact) == 160, "Contact size changed");
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/StepState.h"
+#include "engine/physics/internal/StepState.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/ShapeQueries.h"
 
 #include <cmath>
 #include <limits>

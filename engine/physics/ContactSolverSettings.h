@@ -1,12 +1,6 @@
 #pragma once
-/// ContactSolver: moves the step's dynamic bodies by their velocities while keeping them out
-/// of each other and out of static and kinematic colliders. Internal to the physics module.
-
-#include <vector>
-
-#include <glm/glm.hpp>
-
-#include "engine/physics/StepState.h"
+/// ContactSolverSettings: the tuning of the physics world's contact solver, read and set
+/// through PhysicsWorld::SolverSettings.
 
 namespace engine {
 
@@ -27,12 +21,5 @@ struct ContactSolverSettings {
   /// the same results bit for bit, only faster. Off only to check exactly that.
   bool skipStillFriction = true;
 };
-
-/// Solves `contacts` (sorted bottom up) for `bodies` over a step of `dt` seconds, with `up`
-/// the unit direction against gravity: fills each dynamic body's delta, velocity and new
-/// rotation. `dynamicBodies` lists the indices of the dynamic ones, in order.
-void SolveContacts(std::vector<StepBody>& bodies, const std::vector<int>& dynamicBodies,
-                   std::vector<Contact>& contacts, const glm::vec3& up, float dt,
-                   const ContactSolverSettings& settings);
 
 }  // namespace engine

@@ -24,7 +24,7 @@
 //    parent, or left by conflicting contacts) is pushed out along the contact normal,
 //    bottom up with the same shock propagation, and the approaching velocity is removed.
 
-#include "engine/physics/ContactSolver.h"
+#include "engine/physics/internal/ContactSolver.h"
 
 #include <algorithm>
 #include <cmath>

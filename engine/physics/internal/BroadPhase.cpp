@@ -30,7 +30,7 @@
 //    the members with a body, kept sorted apart); the pairs within the still set are taken
 //    from when it was built, without those whose member left.
 
-#include "engine/physics/BroadPhase.h"
+#include "engine/physics/internal/BroadPhase.h"
 
 #include <algorithm>
 #include <cmath>
