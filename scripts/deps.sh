@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed.
-# As root it installs what is missing; otherwise it prints the exact apt-get line and stops.
+# As root it installs what is missing; otherwise it prints one command line that installs
+# all of it (package lists refreshed first; through sudo where sudo is installed, else
+# through su with the root password) and stops, so nothing is found missing half-way.
 #   scripts/deps.sh        the desktop and headless build and its tests
 #   scripts/deps.sh web    also the web build and its browser test (emscripten, Chromium, npm)
 set -euo pipefail
@@ -38,7 +40,14 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}"
 else
+  install="apt-get update && apt-get install -y ${missing[*]}"
+  if command -v sudo >/dev/null 2>&1; then
+    line="sudo sh -c '$install'"
+  else
+    # A Debian installed with a root password has no sudo: su asks for that password.
+    line="su -c '$install'"
+  fi
   echo "These Debian packages are missing. Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "  $line" >&2
   exit 1
 fi
