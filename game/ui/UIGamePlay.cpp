@@ -296,12 +296,23 @@ bool UIGamePlay::TearDownRun() {
 
 void UIGamePlay::ScheduleReload(bool home) {
   Extension::StartDelayAction(this, kRebuildDelay, true, [this, home] {
-    if (GamePlayController* controller = Controller()) controller->LoadCurrentLevel();
+    if (GamePlayController* controller = Controller()) {
+      controller->LoadCurrentLevel();
+      if (controller->loadFromCheckPoint) ShowRestoredDistance(*controller);
+    }
     Show(ImageWait, false);
     RegisterWin();
     Extension::StartDelayAction(this, kRefreshAfterRebuild, true, [this] { SetUIStt(); });
     if (home) ChangeUI(false);
   });
+}
+
+void UIGamePlay::ShowRestoredDistance(GamePlayController& controller) {
+  // The revived run goes on from the flag: the bar shows the flag's distance from the first
+  // frame back, not the distance of the failure until the runner has moved.
+  controller.currentLenght = controller.checkPointLenght;
+  currentLenght = controller.currentLenght;
+  SetUIProcess();
 }
 
 void UIGamePlay::BackHome() {
@@ -346,6 +357,9 @@ void UIGamePlay::ShowRevival() {
 }
 
 void UIGamePlay::ShowPause() {
+  // A tutorial freeze is left only by its taught button: a pause dialog over it would set
+  // the time scale back to 1 on Continue with the overlay still up.
+  if (TutorialShowing(nullptr)) return;
   OpenPanel(kPanelPause);
 }
 
@@ -364,7 +378,17 @@ void UIGamePlay::ShowChooseSkin() {
 // ---------------------------------------------------------------------------------------
 // In-run buttons, upgrades, tutorials
 
+bool UIGamePlay::TutorialShowing(const engine::Button* taught) const {
+  const auto up = [](const engine::Ref<engine::GameObject>& overlay) {
+    const engine::GameObject* o = overlay.Get();
+    return o != nullptr && o->ActiveSelf();
+  };
+  if (up(TutGameObject) && taught != btnAddCube.Get()) return true;
+  return up(tutShootBall) && taught != btnShootBall.Get();
+}
+
 void UIGamePlay::AddCube() {
+  if (TutorialShowing(btnAddCube.Get())) return;
   const GamePlayController* controller = Controller();
   const int cubes = Key(KeySave::CubeBonus);
   if (controller != nullptr && cubes > 0 && !controller->isFinished && controller->canAddCube) {
@@ -379,6 +403,7 @@ void UIGamePlay::AddCube() {
 }
 
 void UIGamePlay::ShootBall() {
+  if (TutorialShowing(btnShootBall.Get())) return;
   const GamePlayController* controller = Controller();
   if (controller != nullptr && !controller->isFinished && controller->canAddCube) {
     const int balls = Key(KeySave::BallNum);

@@ -29,6 +29,7 @@ class Text;
 
 namespace stackrunner {
 
+class GamePlayController;
 class ImageCheckPoint;
 
 class UIGamePlay : public engine::Component {
@@ -177,6 +178,9 @@ class UIGamePlay : public engine::Component {
   void ShowTutShootBall();
   /// Hides the overlay, shows "GOOD JOB!" and stores "IsTutShootBall" 1.
   void CloseTutShootBall();
+  /// A tutorial overlay is up that `taught` (a button, or nullptr) does not close: while
+  /// one freezes the game only its own button answers.
+  bool TutorialShowing(const engine::Button* taught) const;
 
   /// Declares the editor fields for content.
   static void Describe(engine::TypeDescriptor<UIGamePlay>& d);
@@ -196,6 +200,9 @@ class UIGamePlay : public engine::Component {
   /// After kRebuildDelay: reload, hide the cover, listen for Win, refresh kRefreshAfterRebuild
   /// later; `home` also shows the home layout at once.
   void ScheduleReload(bool home);
+  /// Draws the road bar at the flag a revived run starts from (the controller's distance
+  /// included, which the bar follows every frame).
+  void ShowRestoredDistance(GamePlayController& controller);
   /// "CubeBonus" = "MaxCubeBonus", "BallNum" = "MaxBallNum", saved.
   static void RefillAllowances();
   /// Creates the template at `path` as the last child of the screen's object.

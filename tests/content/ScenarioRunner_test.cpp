@@ -151,6 +151,45 @@ TEST(ScenarioRunner, TheVideoOutcomeDecidesWhetherTheRevivalHappens) {
   }
 }
 
+TEST(ScenarioRunner, AfterARevivalTheRoadBarShowsTheFlagFromTheFirstFrameBack) {
+  // Every frame from the press of the revival to the first steering input: once the wait
+  // cover is gone, the bar's fill is the flag's distance, not the failure's.
+  const std::string fill = "Canvas/UIPlay/RoadBar/Fill";
+  const std::string cover = "Canvas/ImageWait";
+  Json script = LoadScript("revival.json");
+  script["watch"] = {fill, cover};
+  Json& steps = script["steps"];
+  const auto press = std::find_if(steps.begin(), steps.end(),
+                                  [](const Json& step) { return step.contains("press"); });
+  ASSERT_NE(press, steps.end());
+  steps.erase(press + 1, steps.end());
+  for (int i = 0; i < 40; ++i) {
+    steps.push_back({{"frames", 1}});
+    steps.push_back({{"snapshot", "back " + std::to_string(i)}});
+  }
+  const Json t = PlayJson(script);
+  ASSERT_TRUE(t.is_object());
+  const Json& offered = Snapshot(t, "offered");
+  const double failedAt = offered["controller"]["currentLenght"];
+  const double failedFill = offered["widgets"][fill]["fill"];
+  ASSERT_GT(failedAt, 0.0);
+  const Json& last = Snapshot(t, "back 39");
+  ASSERT_EQ(last["runner"]["run"], false) << "not steered yet";
+  const double flagAt = last["runner"]["distanceTravelled"];
+  EXPECT_LT(flagAt, failedAt - 1.0) << "the flag is behind the failure";
+  bool rebuilt = false;
+  int shown = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Json& s = Snapshot(t, "back " + std::to_string(i));
+    rebuilt = rebuilt || s["widgets"][cover]["active"] == true;
+    if (!rebuilt || s["widgets"][cover]["active"] == true) continue;
+    ++shown;
+    SCOPED_TRACE("frame " + std::to_string(s["frame"].get<long>()));
+    EXPECT_NEAR(s["widgets"][fill]["fill"].get<double>(), failedFill * flagAt / failedAt, 1e-3);
+  }
+  EXPECT_GT(shown, 10) << "frames with the rebuilt map on screen";
+}
+
 TEST(ScenarioRunner, ARevivalAfterTurnsPutsTheRunnerBackOnItsStraightAndItCanWin) {
   // Map 11: the bot passes the first flag, then the joystick is left alone; the runner fails,
   // is revived at the flag, past two turns, and the bot takes it to the win from there.
@@ -184,6 +223,53 @@ TEST(ScenarioRunner, ARevivalAfterTurnsPutsTheRunnerBackOnItsStraightAndItCanWin
   EXPECT_EQ(events.back(), "Win");
   EXPECT_EQ(std::count(events.begin(), events.end(), "ChangeUI"), 2)
       << "the new runner starts again";
+}
+
+TEST(ScenarioRunner, ATutorialFreezeIsLeftOnlyByTheTaughtButton) {
+  // Map 2, add-cube tutorial not done: a second after the first flag the game freezes with
+  // the overlay over the add-cube button. Pause and the ball button answer nothing then; the
+  // add-cube button unfreezes it.
+  const std::string tut = "Canvas/TutAddCube";
+  const Json script = {{"saves",
+                        {{"FirstPlay", 1},
+                         {"CurrentLevel", 2},
+                         {"CurrentLevelUI", 2},
+                         {"MaxCubeBonus", 3},
+                         {"CubeBonus", 3},
+                         {"MaxBallNum", 1},
+                         {"BallNum", 1},
+                         {"IsTutShootBall", 1}}},
+                       {"watch", {tut, "Canvas/PanelPause"}},
+                       {"steps", Json::array({{{"until", "UpdateInfoMap"}, {"maxFrames", 600}},
+                                              {{"axis", 0.001}},
+                                              {{"frames", 1}},
+                                              {{"axis", 0}},
+                                              {{"until", "ShowTutAddcube"}, {"maxFrames", 3000}},
+                                              {{"frames", 75}},
+                                              {{"snapshot", "frozen"}},
+                                              {{"press", "Canvas/UIPlay/BtnPause"}},
+                                              {{"press", "Canvas/UIPlay/BtnShootBall"}},
+                                              {{"frames", 5}},
+                                              {{"snapshot", "other buttons pressed"}},
+                                              {{"press", "Canvas/UIPlay/BtnAddCube"}},
+                                              {{"frames", 5}},
+                                              {{"snapshot", "taught button pressed"}}})}};
+  const Json t = PlayJson(script);
+  ASSERT_TRUE(t.is_object());
+  const Json& frozen = Snapshot(t, "frozen");
+  EXPECT_EQ(frozen["timeScale"], 0.0);
+  EXPECT_EQ(frozen["widgets"][tut]["active"], true);
+  const Json& others = Snapshot(t, "other buttons pressed");
+  EXPECT_EQ(others["timeScale"], 0.0) << "still frozen";
+  EXPECT_EQ(others["widgets"][tut]["active"], true) << "the overlay stays up";
+  EXPECT_EQ(others["widgets"]["Canvas/PanelPause"]["found"], false) << "no pause dialog";
+  EXPECT_EQ(others["runner"]["distanceTravelled"], frozen["runner"]["distanceTravelled"]);
+  const std::vector<std::string> events = Events(t);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "ShootBall"), 0) << "no ball was fired";
+  const Json& taught = Snapshot(t, "taught button pressed");
+  EXPECT_EQ(taught["timeScale"], 1.0);
+  EXPECT_EQ(taught["widgets"][tut]["active"], false);
+  EXPECT_EQ(t["saves"]["IsTutAddCube"], 1);
 }
 
 TEST(ScenarioRunner, AWonRunGoesHomeWithTheNextLevelTheRewardAndTheLevelEvents) {

@@ -132,7 +132,9 @@ class GameBot {
       if (!AnyPanel()) {
         if (Chance(0.03f)) Press(ui->btnAddCube);
         if (Chance(0.01f)) Press(ui->btnShootBall);
-        if (Chance(0.004f) && Pause()) return problem_.empty() && Settle();
+        // A tutorial freeze answers only its taught button, so no pause while one is up.
+        const bool tutorial = Shown(ui->TutGameObject) || Shown(ui->tutShootBall);
+        if (Chance(0.004f) && !tutorial && Pause()) return problem_.empty() && Settle();
       }
       if (!problem_.empty()) return false;
       if (OpenPanel<PanelReturnCheckPoint>() != nullptr) {
