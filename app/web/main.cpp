@@ -80,6 +80,14 @@ EM_JS(int, PageOpenUrl, (const char* url),
 EM_JS(void, PageWakeLock, (int on), {
   if (window.stackrunnerPage) stackrunnerPage.setWakeLock(!!on);
 });
+// A line of the game's log at the console level that matches its own (0 info, 1 warning,
+// 2 error): emscripten's stderr would make every line a warning.
+EM_JS(void, PageLog, (int level, const char* text), {
+  var line = UTF8ToString(text);
+  if (level >= 2) console.error(line);
+  else if (level === 1) console.warn(line);
+  else console.info(line);
+});
 // navigator.deviceMemory (GB, Chrome only; 0 elsewhere).
 EM_JS(double, PageDeviceMemoryGB, (), { return Number(navigator.deviceMemory) || 0; });
 // clang-format on
@@ -241,6 +249,10 @@ int main() {
   }
   emscripten_webgl_make_context_current(context);
 
+  engine::Log::AddSink([](const engine::LogEntry& e) {
+    PageLog(static_cast<int>(e.level),
+            ("[" + std::string(engine::ToString(e.level)) + "] " + e.message).c_str());
+  });
   gApp = new WebApp();  // lives as long as the page
   auto backend = std::make_unique<engine::WebStoragePrefsBackend>(
       engine::WebStoragePrefsBackend::LocalStorage());

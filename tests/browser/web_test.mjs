@@ -719,6 +719,11 @@ async function play(browser, origin) {
   check(
       'no save problem was logged',
       !report.console.some((l) => l.startsWith('play') && /prefs:/.test(l)));
+  // The game's log lines reach the console at their own level: info lines as info.
+  check(
+      'the game\'s info lines go to the console as info, not as warnings',
+      report.console.some((l) => /^play info: \[info\] AdsManager:/.test(l)) &&
+          !report.console.some((l) => /^play warning: \[info\]/.test(l)));
   await Promise.all(failureShots);
   livePage = null;
   await context.close();
