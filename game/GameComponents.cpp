@@ -1,7 +1,9 @@
 #include "game/GameComponents.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
@@ -98,6 +100,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // template loads; a content root without the file has none of its own
   const std::string materials = engine::Resources::ContentRoot() + "/materials.json";
   if (std::filesystem::exists(materials)) engine::MaterialLibrary::Shared().LoadFile(materials);
+  // then each theme's own materials (themes/*.json, in name order), which the maps dressed
+  // with that theme name
+  std::error_code ec;
+  std::vector<std::filesystem::path> themes;
+  for (const auto& e :
+       std::filesystem::directory_iterator(engine::Resources::ContentRoot() + "/themes", ec))
+    if (e.path().extension() == ".json") themes.push_back(e.path());
+  std::sort(themes.begin(), themes.end());
+  for (const std::filesystem::path& theme : themes)
+    engine::MaterialLibrary::Shared().LoadFile(theme.string());
 }
 
 }  // namespace stackrunner

@@ -378,7 +378,8 @@ void SceneRenderer::Draw(const engine::Camera& camera, float aspect, const Quali
   glm::vec3 lightDirection(0.f, -1.f, 0.f), lightColor(0.f);
   if (const engine::Light* light = engine::Light::Main()) {
     lightDirection = light->Direction();
-    lightColor = light->color * light->intensity;
+    lightColor =
+        light->color * light->intensity * glm::vec3(settings.sunTint) * settings.sunIntensity;
   }
   glUniform3fv(meshProgram_.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
   glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
@@ -423,7 +424,8 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection, const glm::vec3& ca
   glm::vec3 sunDirection(0.f, 1.f, 0.f), sunColor(0.f);
   if (const engine::Light* light = engine::Light::Main()) {
     sunDirection = -light->Direction();
-    sunColor = light->color * light->intensity;
+    sunColor =
+        light->color * light->intensity * glm::vec3(settings.sunTint) * settings.sunIntensity;
   }
   glUniform3fv(skyProgram_.Uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
   glUniform3fv(skyProgram_.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));

@@ -497,6 +497,24 @@ class Checker {
     for (const SourceProblem& p : sourceProblems)
       Problem(fs::path(p.file).lexically_relative(root_).string(),
               p.line > 0 ? "line " + std::to_string(p.line) : "", p.message);
+    // Every level is dressed by a theme; a theme file no level names is checked too.
+    std::set<std::string> themesUsed;
+    for (const BuiltLevel& level : built) {
+      if (level.source.map <= 0) continue;
+      themesUsed.insert(level.source.theme);
+      if (level.source.theme.empty())
+        Problem(fs::path(level.sourcePath).lexically_relative(root_).string(), "",
+                "names no theme; add `theme NAME` for content/themes/NAME.json");
+    }
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(ThemesFolder(root_), ec)) {
+      const std::string name = e.path().stem().string();
+      if (e.path().extension() != ".json" || themesUsed.count(name) > 0) continue;
+      std::vector<SourceProblem> themeProblems;
+      ReadLevelTheme(root_, name, themeProblems);
+      for (const SourceProblem& p : themeProblems)
+        Problem(fs::path(p.file).lexically_relative(root_).string(), "", p.message);
+    }
     if (!sourceProblems.empty()) return;
     for (const BuiltLevel& level : built) {
       std::string current;

@@ -1,12 +1,13 @@
 // LevelSource: the track-form reader.
 //
 // The form is line based: '#' starts a comment, blank lines are ignored, indentation is only
-// for the reader. A line is a directive (map, title, seed, straight, turn, finish) or an item
-// of the last straight, which starts with its distance. Every mistake is reported with its
+// for the reader. A line is a directive (map, title, theme, seed, straight, turn, finish) or an
+// item of the last straight, which starts with its distance. Every mistake is reported with its
 // line and reading goes on, so one run of the tool lists them all.
 
 #include "tools/LevelSource.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -334,6 +335,19 @@ LevelSource ParseLevelSource(const std::string& text, const std::string& file,
         level.map = n;
     } else if (head == "title") {
       level.title = line.rest;
+    } else if (head == "theme") {
+      // The name becomes a file name under content/themes, so it is a plain word.
+      const bool plain =
+          line.words.size() == 2 &&
+          std::all_of(line.words[1].begin(), line.words[1].end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+          });
+      if (!plain)
+        reader.Problem(line.number,
+                       "theme: expected one name of letters, digits, - and _ (content/themes/"
+                       "NAME.json)");
+      else
+        level.theme = line.words[1];
     } else if (head == "seed") {
       if (line.words.size() != 2 || !ParseInt(line.words[1], level.seed))
         reader.Problem(line.number, "seed: expected a whole number");
@@ -387,9 +401,10 @@ LevelSource ParseLevelSource(const std::string& text, const std::string& file,
       else
         s.items.push_back(item);
     } else {
-      reader.Problem(line.number, "unknown line \"" + head +
-                                      "\"; expected map, title, seed, straight, turn, finish or "
-                                      "an item starting with its distance");
+      reader.Problem(line.number,
+                     "unknown line \"" + head +
+                         "\"; expected map, title, theme, seed, straight, turn, finish or "
+                         "an item starting with its distance");
     }
   }
   if (level.map == 0) reader.Problem(0, "no \"map N\" line");

@@ -66,10 +66,11 @@ struct Straight {
 
 /// A whole level.
 struct LevelSource {
-  std::string file;  ///< as given to the parser, for messages
-  int map = 0;       ///< the map number N: the template is Maps/MapN
-  std::string title;
-  int seed = 0;  ///< scenery seed (the map number when not given)
+  std::string file;   ///< as given to the parser, for messages
+  int map = 0;        ///< the map number N: the template is Maps/MapN
+  std::string title;  ///< the level's name, shown under "LEVEL N" on the home screen
+  std::string theme;  ///< the theme file it is dressed with (content/themes/NAME.json)
+  int seed = 0;       ///< scenery seed (the map number when not given)
   std::vector<Straight> straights;
   bool finish = false;
 };

@@ -48,6 +48,7 @@ std::vector<BuiltLevel> BuildLevels(const std::string& levelsDir, const std::str
 
   const RunnerTuning tuning = ReadRunnerTuning("Player/Runner", problems);
   std::map<int, std::string> byMap;
+  std::map<std::string, LevelTheme> themes;  // each theme file read (and checked) once
   for (const fs::path& file : files) {
     BuiltLevel level;
     level.sourcePath = file.string();
@@ -64,7 +65,18 @@ std::vector<BuiltLevel> BuildLevels(const std::string& levelsDir, const std::str
            "map " + std::to_string(level.source.map) + " is also built by " + it->second});
       continue;
     }
-    const nlohmann::ordered_json map = BuildMap(level.source, tuning, problems, &level.layout);
+    const LevelTheme* theme = nullptr;
+    if (!level.source.theme.empty()) {
+      auto it = themes.find(level.source.theme);
+      if (it == themes.end())
+        it = themes
+                 .emplace(level.source.theme,
+                          ReadLevelTheme(contentRoot, level.source.theme, problems))
+                 .first;
+      theme = &it->second;
+    }
+    const nlohmann::ordered_json map =
+        BuildMap(level.source, tuning, problems, &level.layout, theme);
     level.mapPath = (fs::path(contentRoot) / "Resources" / "Maps" /
                      ("Map" + std::to_string(level.source.map) + ".json"))
                         .string();

@@ -112,6 +112,12 @@ Json Visual(const std::string& name, const char* mesh, const std::string& materi
       {"name", name}, {"transform", std::move(transform)}, {"components", Json::array({renderer})}};
 }
 
+// A road or rail instance in the theme's material (a default-dressed map keeps the piece's).
+void Dress(Json& instance, const LevelTheme& theme, const std::string& material) {
+  if (theme.name.empty()) return;
+  instance["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", material}}});
+}
+
 // Deterministic scenery placement: the same seed gives the same islands on every machine.
 class SceneryRandom {
  public:
@@ -331,7 +337,10 @@ float TurnLead(float speed) {
 }
 
 Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
-              std::vector<SourceProblem>& problems, MapLayout* layout) {
+              std::vector<SourceProblem>& problems, MapLayout* layout,
+              const LevelTheme* themeGiven) {
+  const LevelTheme defaultTheme;
+  const LevelTheme& theme = themeGiven != nullptr ? *themeGiven : defaultTheme;
   auto problem = [&](int line, const std::string& message) {
     problems.push_back({level.file, line, message});
   };
@@ -425,16 +434,20 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
                          float thickness) {
     const bool alongX = (g.heading & 1) != 0;
     const glm::vec3 centre = g.At((from + to) * 0.5f, 0.f, -thickness * 0.5f);
-    road.push_back(
+    Json ground =
         Instance(std::string("Maps/Pieces/") + piece, "",
-                 Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from})));
+                 Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from}));
+    if (std::string(piece) == "Road") Dress(ground, theme, theme.road);
+    road.push_back(std::move(ground));
   };
   auto rail = [&](const LegGeometry& g, float from, float to, float side) {
     if (to - from < 0.05f) return;
     const bool alongX = (g.heading & 1) != 0;
     const glm::vec3 centre = g.At((from + to) * 0.5f, side * kRailOffset, 0.12f);
-    road.push_back(Instance("Maps/Pieces/Rail", "",
-                            Transform(centre, alongX ? 90.f : 0.f, {0.3f, 0.3f, to - from})));
+    Json piece = Instance("Maps/Pieces/Rail", "",
+                          Transform(centre, alongX ? 90.f : 0.f, {0.3f, 0.3f, to - from}));
+    Dress(piece, theme, theme.rail);
+    road.push_back(std::move(piece));
   };
 
   for (size_t i = 0; i < legs.size(); ++i) {
@@ -706,33 +719,40 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     }
   }
 
-  // --- scenery: islands, rocks and buoys out on the sea, hidden on weak devices ---
+  // --- scenery: the theme's pieces beside the track, hidden on weak devices ---
   Json scenery = Json::array();
-  {
+  float totalWeight = 0.f;
+  for (const SceneryPiece& p : theme.scenery) totalWeight += p.weight;
+  if (totalWeight > 0.f) {
     SceneryRandom random(static_cast<uint32_t>(level.seed));
     std::vector<Rect> taken = footprints;
     for (size_t i = 0; i < legs.size(); ++i) {
       const LegGeometry& g = legs[i];
-      for (float at = g.groundFrom + 6.f; at < g.groundTo; at += random.Range(9.f, 16.f)) {
+      for (float at = g.groundFrom + 6.f; at < g.groundTo;
+           at += random.Range(theme.sceneryGap.x, theme.sceneryGap.y)) {
         const float side = random.Next() < 0.5f ? -1.f : 1.f;
-        const float lateral = side * random.Range(9.f, 26.f);
+        const float lateral = side * random.Range(theme.sceneryNear, theme.sceneryFar);
         const glm::vec3 p = g.At(at, lateral);
-        const float kind = random.Next();
-        const char* prop = kind < 0.25f  ? "PalmIsland"
-                           : kind < 0.5f ? "Islet"
-                           : kind < 0.8f ? "Rocks"
-                                         : "Buoy";
-        const float radius = kind < 0.25f ? 3.2f : kind < 0.5f ? 2.f : kind < 0.8f ? 1.6f : 0.6f;
+        float pick = random.Next() * totalWeight;
+        const SceneryPiece* piece = &theme.scenery.back();
+        for (const SceneryPiece& candidate : theme.scenery) {
+          if (pick < candidate.weight) {
+            piece = &candidate;
+            break;
+          }
+          pick -= candidate.weight;
+        }
         const float size = std::round(random.Range(0.8f, 1.25f) * 100.f) / 100.f;
-        const Rect r{p.x - radius * size, p.z - radius * size, p.x + radius * size,
-                     p.z + radius * size};
+        const float radius = piece->radius * size;
+        const Rect r{p.x - radius, p.z - radius, p.x + radius, p.z + radius};
         bool clear = true;
         for (const Rect& t : taken) clear = clear && !r.Overlaps(t, 3.f);
         if (!clear) continue;
         taken.push_back(r);
-        scenery.push_back(Instance(
-            std::string("Maps/Scenery/") + prop, "",
-            Transform({p.x, -1.2f, p.z}, std::round(random.Range(0.f, 360.f)), glm::vec3(size))));
+        scenery.push_back(
+            Instance("Maps/Scenery/" + piece->piece, "",
+                     Transform({p.x, theme.groundHeight, p.z}, std::round(random.Range(0.f, 360.f)),
+                               glm::vec3(size))));
       }
     }
   }
@@ -742,21 +762,29 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   for (const Rect& r : footprints)
     bounds = {std::min(bounds.x0, r.x0), std::min(bounds.z0, r.z0), std::max(bounds.x1, r.x1),
               std::max(bounds.z1, r.z1)};
-  const glm::vec3 seaCentre((bounds.x0 + bounds.x1) * 0.5f, -1.2f, (bounds.z0 + bounds.z1) * 0.5f);
+  const glm::vec3 seaCentre((bounds.x0 + bounds.x1) * 0.5f, theme.groundHeight,
+                            (bounds.z0 + bounds.z1) * 0.5f);
   const glm::vec3 seaSize(std::ceil(bounds.x1 - bounds.x0) + 400.f, 1.f,
                           std::ceil(bounds.z1 - bounds.z0) + 400.f);
   Json environment = {
       {"name", "Environment"},
       {"children",
-       Json::array({Visual("Sea", "Plane", "Track/Sea", Transform(seaCentre, 0.f, seaSize))})}};
+       Json::array({Visual("Sea", "Plane", theme.ground, Transform(seaCentre, 0.f, seaSize))})}};
+  if (!theme.look.empty()) {
+    Json look = {{"type", "SceneLook"}};
+    for (const auto& [key, value] : theme.look.items()) look[key] = value;
+    environment["components"] = Json::array({look});
+  }
 
   // --- assembled: the path, the sun and sea, the road, flags, items, finish, scenery, runner ---
   Json map = Json::object();
   map["name"] = mapName;
   Json markJson = Json::array();
   for (int m : marks) markJson.push_back(m);
-  map["components"] = Json::array(
-      {{{"type", "MapManager"}, {"trackPath", "Path:TweenPath"}, {"CheckPointMark", markJson}}});
+  Json manager = {
+      {"type", "MapManager"}, {"trackPath", "Path:TweenPath"}, {"CheckPointMark", markJson}};
+  if (!level.title.empty()) manager["levelName"] = level.title;
+  map["components"] = Json::array({manager});
   Json children = Json::array();
   children.push_back(
       {{"name", "Path"},

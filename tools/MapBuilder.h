@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/LevelSource.h"
+#include "tools/LevelTheme.h"
 
 namespace stackrunner::tools {
 
@@ -58,10 +59,12 @@ struct MapLayout {
   int checkPoints = 0;
 };
 
-/// Builds the map template of `level`. Mistakes that the form allows but the track does not
-/// (items in a corner, straights that cross) go to `problems`; the map is built anyway.
+/// Builds the map template of `level`, dressed with `theme` (null: the default look, a bare
+/// sea). Mistakes that the form allows but the track does not (items in a corner, straights
+/// that cross) go to `problems`; the map is built anyway.
 nlohmann::ordered_json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
-                                std::vector<SourceProblem>& problems, MapLayout* layout = nullptr);
+                                std::vector<SourceProblem>& problems, MapLayout* layout = nullptr,
+                                const LevelTheme* theme = nullptr);
 
 /// The template path of a wall's column of `height` boxes ("Maps/Pieces/Walls/Wall3", or
 /// "Stone3" for unbreakable ones).

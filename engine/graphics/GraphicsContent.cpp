@@ -7,6 +7,7 @@
 #include "engine/graphics/MaterialLibrary.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/SceneLook.h"
 #include "engine/graphics/TrailRenderer.h"
 
 namespace engine {
@@ -206,6 +207,17 @@ void Light::Describe(TypeDescriptor<Light>& d) {
   d.Field("intensity", &Light::intensity).Range(0.0, 100.0);
 }
 
+void SceneLook::Describe(TypeDescriptor<SceneLook>& d) {
+  d.Field("skyTopColor", &SceneLook::skyTopColor);
+  d.Field("skyHorizonColor", &SceneLook::skyHorizonColor);
+  d.Field("fogColor", &SceneLook::fogColor);
+  d.Field("fogStartDistance", &SceneLook::fogStartDistance).Range(0.0, 10000.0);
+  d.Field("fogEndDistance", &SceneLook::fogEndDistance).Range(0.0, 10000.0);
+  d.Field("ambientLight", &SceneLook::ambientLight);
+  d.Field("sunTint", &SceneLook::sunTint);
+  d.Field("sunIntensity", &SceneLook::sunIntensity).Range(0.0, 10.0);
+}
+
 void RegisterGraphicsContent(ComponentRegistry& registry) {
   AssetLibrary::Global().RegisterKind<Material>(
       "Material", [](const std::string& name) { return MaterialLibrary::Shared().Find(name); },
@@ -224,6 +236,7 @@ void RegisterGraphicsContent(ComponentRegistry& registry) {
   registry.Register<TrailRenderer>("TrailRenderer");
   registry.Register<ParticleSystem>("ParticleSystem");
   registry.Register<Light>("Light");
+  registry.Register<SceneLook>("SceneLook");
 }
 
 }  // namespace engine

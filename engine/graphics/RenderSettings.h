@@ -2,7 +2,8 @@
 /// RenderSettings: the look of the whole scene that no single object owns — sky, fog and
 /// ambient light. One process-wide instance (Current); the defaults give the game's bright
 /// sky (light cyan above, pale peach at the horizon) and a fog of the horizon colour, so the
-/// far track fades into the sky instead of popping out of view.
+/// far track fades into the sky instead of popping out of view. A scene's SceneLook sets
+/// them while it is enabled.
 
 #include <glm/glm.hpp>
 
@@ -23,6 +24,8 @@ struct RenderSettings {
   float fogStartDistance = 35.f;                 ///< world units, linear mode: fog begins
   float fogEndDistance = 110.f;                  ///< world units, linear mode: all fog
   Color ambientLight{0.58f, 0.62f, 0.70f, 1.f};  ///< light every lit surface gets
+  Color sunTint{1.f, 1.f, 1.f, 1.f};             ///< multiplies the main light's colour
+  float sunIntensity = 1.f;                      ///< multiplies the main light's strength
 
   /// The settings the renderer draws with.
   static RenderSettings& Current();

@@ -79,6 +79,7 @@ void MapManager::LoadCheckPoint() {
 void MapManager::Describe(engine::TypeDescriptor<MapManager>& d) {
   d.Field("trackPath", &MapManager::trackPath);
   d.Field("CheckPointMark", &MapManager::CheckPointMark);
+  d.Field("levelName", &MapManager::levelName);
 }
 
 }  // namespace stackrunner

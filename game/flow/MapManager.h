@@ -4,6 +4,7 @@
 /// path's total length and the path distance of each checkpoint (read by the road progress
 /// bar), and hides the "Background" scenery on devices that are not capable.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,8 @@ class MapManager : public engine::Component {
   /// Editor: for each checkpoint, in checkpoint order, the index of the last path segment
   /// that lies before it.
   std::vector<int> CheckPointMark;
+  /// Editor: the level's name, shown on the home screen under "LEVEL N" ("" for none).
+  std::string levelName;
   /// Total length of the path, world units; complete once Start ran.
   float totalLenght = 0.f;
   /// Path distance of each CheckPointMark entry, world units; complete once Start ran.

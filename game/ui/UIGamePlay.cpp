@@ -187,6 +187,13 @@ void UIGamePlay::SetUIStt() {
   for (size_t i = 0; i < cubeUIs.size(); ++i) Show(cubeUIs[i], static_cast<int>(i) < cubes);
   LayoutFlags();
   SetText(txtLevel, Key(KeySave::CurrentLevelUI));
+  // The name of the map in the scene, under "LEVEL N"; empty between maps or when the map
+  // has none.
+  if (engine::Text* name = txtLevelName.Get()) {
+    const GamePlayController* controller = Controller();
+    const MapManager* map = controller != nullptr ? controller->currentMapManager.Get() : nullptr;
+    name->text = map != nullptr ? map->levelName : std::string();
+  }
   SetUIProcess();
 }
 
@@ -525,6 +532,7 @@ void UIGamePlay::Describe(engine::TypeDescriptor<UIGamePlay>& d) {
   d.Field("txtBallNum", &UIGamePlay::txtBallNum);
   d.Field("txtBallNum1", &UIGamePlay::txtBallNum1);
   d.Field("txtLevel", &UIGamePlay::txtLevel);
+  d.Field("txtLevelName", &UIGamePlay::txtLevelName);
   d.Field("txtCoins", &UIGamePlay::txtCoins);
   d.Field("imgFillRoad", &UIGamePlay::imgFillRoad);
   d.Field("cubeUIs", &UIGamePlay::cubeUIs);

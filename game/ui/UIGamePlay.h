@@ -75,6 +75,7 @@ class UIGamePlay : public engine::Component {
   engine::Ref<engine::Text> txtBallNum;      ///< "BallNum"; hidden when none are left
   engine::Ref<engine::Text> txtBallNum1;     ///< "MaxBallNum"
   engine::Ref<engine::Text> txtLevel;        ///< "CurrentLevelUI"
+  engine::Ref<engine::Text> txtLevelName;    ///< the current map's name (under txtLevel)
   engine::Ref<engine::Text> txtCoins;        ///< "Gold"
   engine::Ref<engine::Image> imgFillRoad;    ///< road progress fill
   /// One icon per cube left to add; exactly kCubeIconCount entries.

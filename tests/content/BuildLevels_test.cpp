@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SceneLook.h"
 #include "engine/tween/TweenPath.h"
 #include "game/GameComponents.h"
 #include "game/core/KeyTags.h"
@@ -41,6 +44,9 @@ class LevelFolder {
   const std::string& Content() const { return content_; }
   void Source(const std::string& name, const std::string& text) {
     WriteText(content_ + "/levels/" + name, text);
+  }
+  void Theme(const std::string& name, const std::string& text) {
+    WriteText(content_ + "/themes/" + name + ".json", text);
   }
   void Clear() {
     for (const auto& e : fs::directory_iterator(content_ + "/levels")) fs::remove(e.path());
@@ -80,6 +86,7 @@ class BuiltTrack : public ::testing::Test {
   static constexpr const char* kSource = R"(# a test track
 map 1
 title Test track
+theme Test
 straight 40
   10  cubes -2 x2
   20  wall 3 0 2s 0 1
@@ -96,6 +103,12 @@ finish
 
   void SetUp() override {
     folder_.Source("map01.track", kSource);
+    folder_.Theme("Test", R"({"look": {"skyTopColor": "#ff0000", "fogEndDistance": 90},
+      "road": "Test/Road", "rail": "Test/Rail", "ground": "Test/Ground",
+      "scenery": {"near": 8, "far": 12, "gap": [4, 6],
+                  "pieces": [{"piece": "Cactus", "radius": 1}, {"piece": "Rocks", "radius": 1}]},
+      "materials": {"Test/Road": {"color": "#f0f0f0"}, "Test/Rail": {"color": "#808080"},
+                    "Test/Ground": {"color": "#203040"}}})");
     const CliResult r = folder_.Build();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     engine::Resources::SetContentRoot(folder_.Content());
@@ -155,6 +168,31 @@ TEST_F(BuiltTrack, FlagsAreUnderOneParentInTrackOrderWithAMarkAtEachFlagsWayPoin
         0.6f)
         << "the mark's way-point is at flag " << i + 1;
   }
+}
+
+TEST_F(BuiltTrack, TheThemeDressesTheWorldAndTheTitleNamesTheMap) {
+  const auto* manager = map_->GetComponent<stackrunner::MapManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->levelName, "Test track");
+  // The theme file's sky, road, rails, ground and scenery, and nothing of another theme's.
+  const auto looks = map_->GetComponentsInChildren<engine::SceneLook>(true);
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0]->skyTopColor, (engine::Color{1.f, 0.f, 0.f, 1.f}));
+  EXPECT_EQ(looks[0]->fogEndDistance, 90.f);
+  std::set<std::string> materials;
+  for (const auto* r : map_->GetComponentsInChildren<engine::MeshRenderer>(true))
+    materials.insert(r->GetMaterial()->name);
+  for (const char* m : {"Test/Road", "Test/Rail", "Test/Ground", "Track/Wall", "Track/Stone"})
+    EXPECT_EQ(materials.count(m), 1u) << m;
+  for (const char* m : {"Track/Road", "Track/Rail", "Track/Sea", "Lagoon/Sea", "Track/Leaf"})
+    EXPECT_EQ(materials.count(m), 0u) << m;
+  const std::set<std::string> pieces = {"Cactus", "Rocks"};
+  for (const engine::GameObject* s : Tagged(KeyTags::Background)) {
+    if (s->GetTransform()->Parent()->GetGameObject()->Name() == "Scenery") {
+      EXPECT_EQ(pieces.count(s->Name()), 1u) << s->Name();
+    }
+  }
+  EXPECT_FALSE(Tagged(KeyTags::Background).empty()) << "scenery beside the track";
 }
 
 TEST_F(BuiltTrack, TurnsStartEarlierTheFasterTheRunnerTakesThem) {
@@ -248,6 +286,10 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
       {"map 1\nstraight 60\n  20 checkpoint\nturn right\nstraight 30\nturn right\nstraight 30\n"
        "turn right\nstraight 60\nfinish\n",
        "map01.track:9: this straight runs into the straight of line 2"},
+      {"map 1\ntheme ../../settings\nstraight 40\n  20 checkpoint\nfinish\n",
+       "map01.track:2: theme: expected one name of letters, digits, - and _"},
+      {"map 1\ntheme Nowhere\nstraight 40\n  20 checkpoint\nfinish\n",
+       "themes/Nowhere.json: no such file (a level's `theme Nowhere` names this file)"},
   };
   LevelFolder folder;
   for (const Case& c : cases) {
@@ -266,6 +308,44 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
   const CliResult twice = folder.Build();
   EXPECT_EQ(twice.exitCode, 1);
   EXPECT_NE(twice.output.find("map 1 is also built by"), std::string::npos) << twice.output;
+}
+
+TEST(BuildLevels, ThemeFilesAreCheckedKeyByKey) {
+  struct Case {
+    const char* theme;
+    const char* message;
+  };
+  // Each theme has its own materials; "Pale" is light enough for every hazard, "Brick" is
+  // the colour of the walls.
+  const Case cases[] = {
+      {R"({"road": "T/Pale", "skies": 1})", "Odd.json: skies: unknown key"},
+      {R"({"look": {"skyColour": "#ffffff"}})",
+       "Odd.json: look/skyColour: SceneLook has no such field; it has skyTopColor"},
+      {R"({"road": "T/Missing"})", "Odd.json: road: expected the name of a material"},
+      {R"({"road": "T/Brick"})",
+       "Odd.json: road: \"T/Brick\" is too close to Track/Wall (contrast 1"},
+      {R"({"road": "T/Pale", "ground": "T/Pale"})",
+       "Odd.json: ground: \"T/Pale\" is too close to the road (contrast 1"},
+      {R"({"road": "T/Pale", "scenery": {"pieces": [{"piece": "Castle"}]}})",
+       "Odd.json: scenery/pieces/0/piece: no template Maps/Scenery/Castle"},
+      {R"({"road": "T/Pale", "groundHeight": 3})", "Odd.json: groundHeight: expected a number in"},
+  };
+  LevelFolder folder;
+  folder.Source("map01.track", "map 1\ntheme Odd\nstraight 40\n  20 checkpoint\nfinish\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    std::string text = c.theme;
+    text.insert(text.size() - 1, std::string(text.size() > 2 ? ", " : "") +
+                                     R"("materials": {"T/Pale": {"color": "#eef0f4"},)"
+                                     R"( "T/Brick": {"color": "#f35e3c"}})");
+    folder.Theme("Odd", text);
+    const CliResult r = folder.Build();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+  folder.Theme("Odd", R"({"road": "T/Pale", "materials": {"T/Pale": {"color": "#eef0f4"}}})");
+  const CliResult good = folder.Build();
+  EXPECT_EQ(good.exitCode, 0) << good.output;
 }
 
 }  // namespace

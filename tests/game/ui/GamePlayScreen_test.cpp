@@ -63,7 +63,8 @@ TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
                     ui->ImgBgCoin.IsLive(),       ui->TutGameObject.IsLive(),
                     ui->TutMask.IsLive(),         ui->_SpriteMask.IsLive(),
                     ui->tutShootBall.IsLive(),    ui->ImageWait.IsLive(),
-                    ui->imgVideoBall.IsLive(),    ui->Hand.IsLive()})
+                    ui->imgVideoBall.IsLive(),    ui->Hand.IsLive(),
+                    ui->txtLevelName.IsLive()})
     EXPECT_TRUE(live);
   ASSERT_EQ(ui->cubeUIs.size(), 10u);
   for (const auto& icon : ui->cubeUIs) EXPECT_TRUE(icon.IsLive());
@@ -81,6 +82,8 @@ TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
   EXPECT_EQ(ui->txtLevel->text, "1");
   const MapManager* map = GamePlayController::instance->currentMapManager.Get();
   ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->levelName.empty());
+  EXPECT_EQ(ui->txtLevelName->text, map->levelName) << "the map's name under LEVEL 1";
   EXPECT_EQ(ui->totalLenght, map->totalLenght);
   EXPECT_GT(ui->totalLenght, 0.f);
   EXPECT_LE(map->checkPointLenght.size(), ui->CheckPointFlag.size());
