@@ -41,6 +41,16 @@
 #include "game/ui/UIGamePlay.h"
 
 namespace stackrunner::tools {
+namespace {
+
+/// Takes every event and keeps none.
+class DroppingSink final : public IAnalyticsSink {
+ public:
+  void Send(const AnalyticsEvent&) override {}
+  void SetCollectionEnabled(bool) override {}
+};
+
+}  // namespace
 
 nlohmann::json ParamToJson(const std::any& param) {
   if (!param.has_value()) return nullptr;
@@ -57,10 +67,11 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
   engine_ = std::make_unique<engine::Engine>();
   if (!options.contentRoot.empty()) engine::Resources::SetContentRoot(options.contentRoot);
 
-  // Keep every line from here on; show them only when asked.
+  // Keep every line from here on (unless told not to); show them only when asked.
   const bool echo = options.logToStderr;
-  logSink_ = engine::Log::AddSink([this, echo](const engine::LogEntry& e) {
-    log_.push_back({frame_, e.level, e.message});
+  const bool keep = options.keepRecords;
+  logSink_ = engine::Log::AddSink([this, echo, keep](const engine::LogEntry& e) {
+    if (keep) log_.push_back({frame_, e.level, e.message});
     if (echo) std::fprintf(stderr, "[%s] %s\n", engine::ToString(e.level), e.message.c_str());
   });
 
@@ -71,17 +82,21 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
   engine::Random::Seed(options.seed);
   stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
 
-  auto backend = std::make_unique<engine::MemoryPrefsBackend>();
-  backend_ = backend.get();
-  prefs_ = std::make_unique<engine::PrefStore>(std::move(backend));
-  engine::PrefStore::SetCurrent(prefs_.get());
+  engine::PrefStore* prefs = options.store;
+  if (prefs == nullptr) {
+    auto backend = std::make_unique<engine::MemoryPrefsBackend>();
+    backend_ = backend.get();
+    ownPrefs_ = std::make_unique<engine::PrefStore>(std::move(backend));
+    prefs = ownPrefs_.get();
+  }
+  engine::PrefStore::SetCurrent(prefs);
   for (const auto& [key, value] : options.saves) {
     if (value.is_number_integer()) {
-      prefs_->SetInt(key, value.get<int>());
+      prefs->SetInt(key, value.get<int>());
     } else if (value.is_number()) {
-      prefs_->SetFloat(key, value.get<float>());
+      prefs->SetFloat(key, value.get<float>());
     } else if (value.is_string()) {
-      prefs_->SetString(key, value.get<std::string>());
+      prefs->SetString(key, value.get<std::string>());
     } else if (value.is_array()) {
       std::vector<int32_t> ints;
       for (const nlohmann::json& v : value)
@@ -89,14 +104,19 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
       ArrayPrefs::SetIntArray(key, ints);
     }
   }
-  prefs_->Save();
+  if (!options.saves.empty() || ownPrefs_) prefs->Save();
 
   video_ = std::make_shared<ScriptedRewardedVideo>(options.video, options.videoFrames);
   AdsManager::SetProvider(video_);
   analytics_ = std::make_shared<MemoryAnalyticsSink>();
   social_ = std::make_shared<MemoryAnalyticsSink>();
-  AnalyticsService::SetSink(analytics_);
-  SocialEventService::SetSink(social_);
+  if (options.keepRecords) {
+    AnalyticsService::SetSink(analytics_);
+    SocialEventService::SetSink(social_);
+  } else {
+    AnalyticsService::SetSink(std::make_shared<DroppingSink>());
+    SocialEventService::SetSink(std::make_shared<DroppingSink>());
+  }
   if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>())
     ui->SetScreenSize(options.screen);
 
@@ -111,7 +131,10 @@ HeadlessGame::~HeadlessGame() {
   engine::Input::ClearAxisOverride("Horizontal");
   engine_.reset();
   engine::PrefStore::SetCurrent(nullptr);
-  prefs_.reset();
+  ownPrefs_.reset();
+  AdsManager::SetProvider(nullptr);
+  AnalyticsService::SetSink(nullptr);
+  SocialEventService::SetSink(nullptr);
   engine::Log::RemoveSink(logSink_);
   engine::Platform::SetDeviceOverride(std::nullopt);
   engine::Platform::SetNetworkReachable(true);
@@ -186,6 +209,7 @@ UIGamePlay* HeadlessGame::Screen() const {
 
 nlohmann::json HeadlessGame::CommittedSaves() const {
   nlohmann::json out = nlohmann::json::object();
+  if (backend_ == nullptr) return out;
   for (const auto& [key, value] : *backend_->disk()) {
     if (const int32_t* i = std::get_if<int32_t>(&value))
       out[key] = *i;

@@ -45,6 +45,12 @@ struct HeadlessOptions {
   /// Saved values before launch: a number (whole: int, else float), a text, or a list of
   /// whole numbers (an integer array, like "SkinOwn").
   std::map<std::string, nlohmann::json> saves;
+  /// The store the saves live in: null for one in memory made by the session; else the
+  /// caller's (one on disk, say), current while the session lives and outliving it.
+  engine::PrefStore* store = nullptr;
+  /// False: analytics and social events and log lines are dropped instead of kept (long
+  /// runs, whose records would only grow).
+  bool keepRecords = true;
   std::optional<engine::DeviceInfo> device;  ///< empty: the settings' override or the OS
   bool network = true;
   uint32_t seed = 5489u;  ///< the engine's random seed
@@ -100,17 +106,20 @@ class HeadlessGame {
   /// The gameplay screen: the first active UIGamePlay, or nullptr.
   stackrunner::UIGamePlay* Screen() const;
   ScriptedRewardedVideo& Video() { return *video_; }
+  /// The events kept (none when the options said not to keep records).
   const MemoryAnalyticsSink& Analytics() const { return *analytics_; }
   const MemoryAnalyticsSink& Social() const { return *social_; }
+  /// The log lines kept (none when the options said not to keep records).
   const std::vector<KeptLog>& LogLines() const { return log_; }
 
-  /// The values committed to the saves (what a relaunch would read).
+  /// The values committed to the saves (what a relaunch would read); empty when the store is
+  /// the caller's.
   nlohmann::json CommittedSaves() const;
 
  private:
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::PrefStore> prefs_;
-  engine::MemoryPrefsBackend* backend_ = nullptr;  // owned by prefs_
+  std::unique_ptr<engine::PrefStore> ownPrefs_;    // the store in memory, unless the caller's
+  engine::MemoryPrefsBackend* backend_ = nullptr;  // owned by ownPrefs_
   std::shared_ptr<ScriptedRewardedVideo> video_;
   std::shared_ptr<MemoryAnalyticsSink> analytics_;
   std::shared_ptr<MemoryAnalyticsSink> social_;

@@ -32,10 +32,7 @@
 #include "engine/content/ContentJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/Button.h"
-#include "tests/game/core/TestSaves.h"
 #include "tests/reliability/GameBot.h"
-#include "tests/reliability/HeadlessGame.h"
 
 namespace reliability {
 namespace {
@@ -158,7 +155,7 @@ class BadContent : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BadContent, TheCheckFindsItTheGameSaysWhatItMetAndPlaysOn) {
   const Json damage = ReadJson(fs::path(STACKRUNNER_FIXTURES_DIR) / "reliability" / "bad-content" /
-                             (GetParam() + ".json"));
+                               (GetParam() + ".json"));
   ContentCopy content;
   Spoil(content.root(), damage);
   if (HasFatalFailure()) return;
@@ -175,19 +172,19 @@ TEST_P(BadContent, TheCheckFindsItTheGameSaysWhatItMetAndPlaysOn) {
         << check;
 
   // The game meets it with a message, and goes on.
-  game_test::TestSaves saves;
   engine::LogCapture log;
-  HeadlessGame game(content.root().string());
-  game.Boot();
-  GameBot bot(game.Engine(), /*seed=*/11u, kFrame);
+  HeadlessOptions options;
+  options.contentRoot = content.root().string();
+  HeadlessGame game(options);
+  game.Boot(kFrame);  // what a spoiled boot lacks, the bot's wait below names
+  GameBot bot(game, /*seed=*/11u, kFrame);
   ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem() << "\n" << Lines(log);
   ExpectLogged(log, damage.value("load", Json::array()), "booting");
 
   if (damage.contains("press")) {
     engine::GameObject* button = engine::GameObject::Find(damage["press"].get<std::string>());
     ASSERT_NE(button, nullptr) << damage["press"];
-    ASSERT_NE(button->GetComponent<engine::Button>(), nullptr);
-    button->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(game.Press(*button, kFrame)) << damage["press"] << " has no place on the screen";
     bot.Seconds(0.5f);
     ExpectLogged(log, damage.value("pressed", Json::array()), "after the press");
     bot.openDialogs = false;  // the bot would wait for the dialog that cannot come

@@ -8,9 +8,11 @@
 // the level controller; it never gets stuck (every wait has a limit and reports what it waited
 // for); it is deterministic for a seed.
 //
-// Assumptions: the engine runs the shipped "GamePlay" scene with the headless service stand-ins
-// (rewarded videos granted). Frames are `dt` seconds of game time; waits count frames, never
-// the wall clock.
+// Assumptions: the headless game (tools/HeadlessGame) runs the shipped "GamePlay" scene with
+// its service stand-ins (rewarded videos granted). Frames are `dt` seconds of game time; waits
+// count frames, never the wall clock. Buttons are pressed like a finger does: pointer down and
+// up at the button's screen point, through the pointer router, so whatever covers a button
+// (a dialog, a wait cover) takes the press instead.
 //
 // A run: at home the bot may open settings (and from there the rate dialog) or the skin shop
 // (and press a skin, which chooses an owned one or unlocks one by video), or buy an upgrade by
@@ -34,8 +36,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
 #include "game/runner/PlayerMoverment.h"
@@ -48,6 +52,7 @@
 #include "game/ui/panels/PanelSkin.h"
 #include "game/ui/panels/PanelWin.h"
 #include "game/ui/panels/SkinItem.h"
+#include "tools/HeadlessGame.h"
 
 namespace reliability {
 
@@ -60,6 +65,15 @@ using stackrunner::PanelSetting;
 using stackrunner::PanelSkin;
 using stackrunner::PanelWin;
 using stackrunner::UIGamePlay;
+using stackrunner::tools::HeadlessGame;
+using stackrunner::tools::HeadlessOptions;
+
+/// A headless session over the saves in `store` (the caller's).
+inline HeadlessOptions SavesIn(engine::PrefStore& store) {
+  HeadlessOptions options;
+  options.store = &store;
+  return options;
+}
 
 /// What the bot did, for the soak's report and its coverage checks.
 struct BotTally {
@@ -88,7 +102,8 @@ class GameBot {
   /// Longest run before the bot gives up on it (game seconds).
   static constexpr float kRunLimitSeconds = 90.f;
 
-  GameBot(engine::Engine& engine, unsigned seed, float dt) : engine_(engine), rng_(seed), dt_(dt) {}
+  GameBot(stackrunner::tools::HeadlessGame& game, unsigned seed, float dt)
+      : game_(game), rng_(seed), dt_(dt) {}
 
   /// False: at home the bot opens no dialog (for content whose dialogs are missing).
   bool openDialogs = true;
@@ -167,7 +182,8 @@ class GameBot {
     if (controller.IsLive() && controller->currentMapManager.IsLive())
       s += ", " + controller->currentMapManager->GetGameObject()->Name() + ", distance " +
            std::to_string(controller->currentLenght) + (controller->isFinished ? ", finished" : "");
-    if (const auto* runner = engine_.GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>()) {
+    if (const auto* runner =
+            game_.Engine().GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>()) {
       const glm::vec3 p = runner->GetTransform()->Position();
       s += ", runner at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
            std::to_string(p.z) + ") " + (runner->run ? "running" : "stopped") + " with " +
@@ -190,7 +206,7 @@ class GameBot {
         {CountPanels<PanelSkin>(), "skin"}};
     for (const auto& [open, name] : dialogs)
       if (open > 0) s += ", " + std::to_string(open) + " " + name + " dialog(s) open";
-    const auto& world = engine_.GetWorld();
+    const auto& world = game_.Engine().GetWorld();
     s += ", " + std::to_string(world.FindObjectsOfType<stackrunner::MapManager>().size()) +
          " map(s), " +
          std::to_string(world.FindObjectsOfType<stackrunner::PlayerMoverment>().size()) +
@@ -223,7 +239,7 @@ class GameBot {
   /// Why the last call returned false.
   const std::string& Problem() const { return problem_; }
 
-  UIGamePlay* Screen() const { return engine_.GetWorld().FindObjectOfType<UIGamePlay>(); }
+  UIGamePlay* Screen() const { return game_.Engine().GetWorld().FindObjectOfType<UIGamePlay>(); }
 
   /// Steps `seconds` of frames.
   void Seconds(float seconds) {
@@ -231,7 +247,7 @@ class GameBot {
   }
 
  private:
-  void Step() { engine_.Step(dt_); }
+  void Step() { game_.Step(dt_); }
 
   bool Chance(float p) { return std::uniform_real_distribution<float>(0.f, 1.f)(rng_) < p; }
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
@@ -258,7 +274,7 @@ class GameBot {
 
   /// The screen is there, the map is loaded and nothing covers it.
   bool Ready() const {
-    if (engine_.Scenes().ActiveSceneName() != "GamePlay") return false;
+    if (game_.Engine().Scenes().ActiveSceneName() != "GamePlay") return false;
     UIGamePlay* ui = Screen();
     const auto& controller = stackrunner::GamePlayController::instance;
     return ui != nullptr && controller.IsLive() && controller->currentMapManager.IsLive() &&
@@ -275,12 +291,12 @@ class GameBot {
            OpenPanel<PanelSkin>();
   }
 
-  /// Clicks `button` when it is there and shown; true when clicked.
-  template <class B>
-  bool Press(const engine::Ref<B>& button) {
-    if (!button.IsLive() || !button->GetGameObject()->ActiveInHierarchy()) return false;
-    button->Click();
-    return true;
+  /// Presses `widget` with a finger (two frames) when it is there and shown; true when
+  /// pressed.
+  template <class W>
+  bool Press(const engine::Ref<W>& widget) {
+    if (!widget.IsLive() || !widget->GetGameObject()->ActiveInHierarchy()) return false;
+    return game_.Press(*widget->GetGameObject(), dt_);
   }
 
   /// Waits for dialog P to open; null (and a problem) when it does not.
@@ -319,7 +335,8 @@ class GameBot {
         auto* rate = Expect<PanelRate>("the rate dialog");
         if (rate == nullptr) return;
         Seconds(0.3f);
-        if (Chance(0.5f)) rate->SetStar(Pick(5) + 1);
+        if (Chance(0.5f) && !rate->ImgbtnStar.empty())
+          Press(rate->ImgbtnStar[Pick(static_cast<int>(rate->ImgbtnStar.size()))]);
         Press(rate->btnClose);
         if (!Gone<PanelRate>("the rate dialog")) return;
       }
@@ -442,7 +459,7 @@ class GameBot {
     return Gone<PanelWin>("the win dialog") && Settle();
   }
 
-  engine::Engine& engine_;
+  stackrunner::tools::HeadlessGame& game_;
   std::mt19937 rng_;
   float dt_;
   BotTally tally_;

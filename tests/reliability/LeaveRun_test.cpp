@@ -25,7 +25,6 @@
 #include "game/core/KeyTags.h"
 #include "tests/game/core/TestSaves.h"
 #include "tests/reliability/GameBot.h"
-#include "tests/reliability/HeadlessGame.h"
 
 namespace reliability {
 namespace {
@@ -93,9 +92,9 @@ TEST(LeavingARun, TheOldRunnersLastFrameEndsNothingAndOpensNoDialogOverTheRebuil
                                      {KeySave::Gold, kGold}})
       engine::Prefs::SetInt(key, value);
     engine::Prefs::Save();
-    HeadlessGame game;
-    game.Boot();
-    GameBot bot(game.Engine(), 1u, kFrame);
+    HeadlessGame game(SavesIn(saves.Store()));
+    game.Boot(kFrame);
+    GameBot bot(game, 1u, kFrame);
     ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
     engine::Engine& engine = game.Engine();
     UIGamePlay* ui = bot.Screen();

@@ -14,7 +14,6 @@
 #include "game/core/KeySave.h"
 #include "tests/game/core/TestSaves.h"
 #include "tests/reliability/GameBot.h"
-#include "tests/reliability/HeadlessGame.h"
 
 namespace reliability {
 namespace {
@@ -36,7 +35,7 @@ class Map2Game {
                                      {KeySave::StartCubeNumber, 2}})
       engine::Prefs::SetInt(key, value);
     engine::Prefs::Save();
-    game_.Boot();
+    game_.Boot(kFrame);
     ready_ = bot_.WaitForGamePlay();
   }
   bool Ready() const { return ready_; }
@@ -66,8 +65,8 @@ class Map2Game {
 
  private:
   game_test::TestSaves saves_;
-  HeadlessGame game_;
-  GameBot bot_{game_.Engine(), 1u, kFrame};
+  HeadlessGame game_{SavesIn(saves_.Store())};
+  GameBot bot_{game_, 1u, kFrame};
   bool ready_ = false;
 };
 

@@ -26,9 +26,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/core/KeySave.h"
-#include "tests/game/core/TestSaves.h"
 #include "tests/reliability/GameBot.h"
-#include "tests/reliability/HeadlessGame.h"
 #include "tests/reliability/MemoryInUse.h"
 
 namespace reliability {
@@ -125,11 +123,12 @@ Census Take(engine::Engine& engine) {
 
 TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
   const int runs = SoakRuns();
-  game_test::TestSaves saves;
   ProblemLog log;
-  HeadlessGame game(STACKRUNNER_CONTENT_DIR, /*keepEvents=*/false);
-  game.Boot();
-  GameBot bot(game.Engine(), /*seed=*/20261222u, kSoakFrame);
+  HeadlessOptions options;
+  options.keepRecords = false;
+  HeadlessGame game(options);
+  game.Boot(kSoakFrame);
+  GameBot bot(game, /*seed=*/20261222u, kSoakFrame);
   ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
   // Every file a run can need is parsed once and cached by the loader: load them all now, so
   // the first visit of a map late in the soak does not count as growth.

@@ -20,7 +20,6 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "tests/reliability/GameBot.h"
-#include "tests/reliability/HeadlessGame.h"
 #include "tests/reliability/PrefsDigest.h"
 
 namespace {
@@ -64,11 +63,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
-  reliability::HeadlessGame game;
+  constexpr float kFrame = 0.05f;
   engine::PrefStore store(std::make_unique<ReportingBackend>(argv[1]));
-  engine::PrefStore::SetCurrent(&store);
-  game.Boot();
-  reliability::GameBot bot(game.Engine(), seed, 0.05f);
+  reliability::HeadlessGame game(reliability::SavesIn(store));
+  game.Boot(kFrame);
+  reliability::GameBot bot(game, seed, kFrame);
   if (!bot.WaitForGamePlay()) {
     std::fprintf(stderr, "reliability_player: %s\n", bot.Problem().c_str());
     return 3;
