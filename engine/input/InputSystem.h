@@ -6,6 +6,7 @@
 /// the axes and this frame's pointer and key flags are set for the rest of the frame.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,16 +79,27 @@ class InputSystem : public System {
 
   void SampleInput() override;
 
- private:
-  enum class EventType { Down, Move, Up, KeyDown, KeyUp, Text };
+  // What a replay recorder reads just before a frame.
+  enum class EventType : uint8_t { Down, Move, Up, KeyDown, KeyUp, Text };
   struct Event {
     EventType type;
     int id = 0;
     glm::vec2 position{0.f};
     Key key = Key::Left;
-    size_t textBegin = 0;
+    size_t textBegin = 0;  ///< into PendingText()
     size_t textLength = 0;
   };
+  struct Override {
+    std::string name;
+    float value;
+  };
+  /// Events fed since the last input phase, in order; the next input phase applies them.
+  const std::vector<Event>& PendingEvents() const { return queue_; }
+  std::string_view PendingText() const { return queueText_; }
+  /// The axis overrides in effect, in the order they were first set.
+  const std::vector<Override>& AxisOverrides() const { return overrides_; }
+
+ private:
   struct Pointer {
     int id = 0;
     bool held = false;
@@ -128,10 +140,6 @@ class InputSystem : public System {
   float horizontal_ = 0.f;
   float vertical_ = 0.f;
 
-  struct Override {
-    std::string name;
-    float value;
-  };
   std::vector<Override> overrides_;
   std::vector<std::string> unknownAxes_;  // already logged
 };

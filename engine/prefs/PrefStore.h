@@ -33,6 +33,8 @@ class PrefStore {
   bool SetFloat(const std::string& key, float value);
   bool SetString(const std::string& key, std::string value);
 
+  /// Every value held now (set or loaded), by key.
+  const std::map<std::string, PrefValue>& Values() const { return values_; }
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
