@@ -8,6 +8,7 @@
 
 #include "tools/HeadlessGame.h"
 
+#include <algorithm>
 #include <any>
 #include <cstdio>
 #include <sstream>
@@ -19,11 +20,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/replay/InputTape.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiProjection.h"
@@ -31,8 +34,10 @@
 #include "game/GameComponents.h"
 #include "game/core/ArrayPrefs.h"
 #include "game/core/EventDispatcher.h"
+#include "game/core/GemManager.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
+#include "game/replay/GameStateHash.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsService.h"
@@ -105,7 +110,11 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
     }
   }
   if (!options.saves.empty() || ownPrefs_) prefs->Save();
+  // The gem count is process-wide and read once: a session before this one in the same
+  // process (a test, a replay played after its recording) must not lend it its count.
+  GemManager::Load();
 
+  videoFrames_ = options.videoFrames;
   video_ = std::make_shared<ScriptedRewardedVideo>(options.video, options.videoFrames);
   AdsManager::SetProvider(video_);
   analytics_ = std::make_shared<MemoryAnalyticsSink>();
@@ -144,7 +153,81 @@ HeadlessGame::~HeadlessGame() {
 
 void HeadlessGame::Step(float dt) {
   ++frame_;  // what happens during the step is stamped with its frame's number (from 1)
+  if (tape_ != nullptr) tape_->BeforeStep(*engine::InputSystem::Current(), dt);
   engine_->Step(dt);
+  if (tape_ != nullptr && frame_ % kReplayHashInterval == 0)
+    recorded_.hashes.emplace_back(frame_, HashGameState(*engine_));
+}
+
+void HeadlessGame::StartRecording(nlohmann::json launch) {
+  tape_ = std::make_unique<engine::TapeWriter>();
+  recorded_ = ReplayFile{};
+  recorded_.content = ContentVersion(engine::Resources::ContentRoot());
+  recorded_.launch = std::move(launch);
+}
+
+ReplayFile HeadlessGame::Recorded() const {
+  if (tape_ == nullptr) return {};
+  ReplayFile out = recorded_;
+  out.tape = tape_->Bytes();
+  out.frames = tape_->Frames();
+  return out;
+}
+
+bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
+  engine::InputSystem& input = *engine::InputSystem::Current();
+  const std::optional<float> dt = tape.FeedNext(input, [this](const engine::TapeMark& mark) {
+    switch (static_cast<ReplayMark>(mark.kind)) {
+      case ReplayMark::VideoOutcome:
+        video_->SetOutcome(static_cast<ScriptedRewardedVideo::Outcome>(mark.value), videoFrames_);
+        break;
+      case ReplayMark::VideoFrames:
+        videoFrames_ = std::max(1, static_cast<int>(mark.value));
+        break;
+      case ReplayMark::Network:
+        engine::Platform::SetNetworkReachable(mark.value != 0);
+        break;
+      case ReplayMark::ScreenSize:
+        if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>())
+          ui->SetScreenSize(
+              {static_cast<float>(mark.value >> 16), static_cast<float>(mark.value & 0xffff)});
+        break;
+    }
+  });
+  if (!dt) return false;
+  Step(*dt);
+  return true;
+}
+
+void HeadlessGame::SetVideoOutcome(ScriptedRewardedVideo::Outcome outcome, int frames) {
+  videoFrames_ = frames;
+  video_->SetOutcome(outcome, frames);
+  if (tape_ == nullptr) return;
+  tape_->Mark({static_cast<uint8_t>(ReplayMark::VideoFrames), frames});
+  tape_->Mark({static_cast<uint8_t>(ReplayMark::VideoOutcome), static_cast<int32_t>(outcome)});
+}
+
+void HeadlessGame::SetNetwork(bool reachable) {
+  engine::Platform::SetNetworkReachable(reachable);
+  if (tape_ != nullptr) tape_->Mark({static_cast<uint8_t>(ReplayMark::Network), reachable});
+}
+
+nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& scene) {
+  nlohmann::json saves = nlohmann::json::object();
+  for (const auto& [key, value] : options.saves) saves[key] = value;
+  nlohmann::json launch = {{"saves", saves},
+                           {"network", options.network},
+                           {"seed", options.seed},
+                           {"rewardedVideo",
+                            {{"outcome", ScriptedRewardedVideo::OutcomeName(options.video)},
+                             {"frames", options.videoFrames}}},
+                           {"screen", {options.screen.x, options.screen.y}},
+                           {"scene", scene}};
+  if (options.device)
+    launch["device"] = {{"processorFrequencyMHz", options.device->processorFrequencyMHz},
+                        {"graphicsMemoryMB", options.device->graphicsMemoryMB},
+                        {"systemMemoryMB", options.device->systemMemoryMB}};
+  return launch;
 }
 
 float HeadlessGame::GameTime() const {

@@ -21,10 +21,13 @@
 
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
+#include "game/replay/ReplayFile.h"
 #include "game/services/ScriptedRewardedVideo.h"
 
 namespace engine {
 class Engine;
+class TapeReader;
+class TapeWriter;
 class GameObject;
 class MemoryPrefsBackend;
 class PrefStore;
@@ -112,6 +115,22 @@ class HeadlessGame {
   /// The log lines kept (none when the options said not to keep records).
   const std::vector<KeptLog>& LogLines() const { return log_; }
 
+  // --- replays ---
+  /// Records every frame stepped from now on (start before the first Step): the tape of
+  /// what went in, and a state hash every kReplayHashInterval frames. `launch` is what the
+  /// replay will be launched with (LaunchJson below, plus the scene).
+  void StartRecording(nlohmann::json launch);
+  bool Recording() const { return tape_ != nullptr; }
+  /// The recording so far (empty unless recording).
+  ReplayFile Recorded() const;
+  /// Plays the tape's next frame: its marks, its input, then a Step with its frame time.
+  /// False at the tape's end (or where it is damaged: `tape.Error()`).
+  bool StepFromTape(engine::TapeReader& tape);
+  /// How rewarded videos end from now on, and whether the network is there (both recorded
+  /// when recording).
+  void SetVideoOutcome(ScriptedRewardedVideo::Outcome outcome, int frames);
+  void SetNetwork(bool reachable);
+
   /// The values committed to the saves (what a relaunch would read); empty when the store is
   /// the caller's.
   nlohmann::json CommittedSaves() const;
@@ -128,7 +147,14 @@ class HeadlessGame {
   long frame_ = 0;
   BusWatcher busWatcher_;
   std::string previousContentRoot_;
+  std::unique_ptr<engine::TapeWriter> tape_;
+  ReplayFile recorded_;
+  int videoFrames_ = 1;
 };
+
+/// The launch keys (as scenario scripts write them) that start a game like `options`:
+/// saves, device, network, seed, rewardedVideo, screen; plus "scene".
+nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& scene);
 
 /// A bus parameter as JSON: a bool, an int, a float, a text, or null.
 nlohmann::json ParamToJson(const std::any& param);

@@ -728,7 +728,9 @@ std::string LossReason(HeadlessGame& game) {
 LevelResult PlayLevel(int level, const BotOptions& options) {
   LevelResult result;
   result.level = level;
-  HeadlessGame game(SavesForLevel(level, options));
+  const HeadlessOptions launch = SavesForLevel(level, options);
+  HeadlessGame game(launch);
+  if (options.record) game.StartRecording(LaunchJson(launch, "Loading"));
   bool won = false, lost = false, revival = false;
   int wins = 0;
   game.WatchBus([&](long, float, int, const char* name, const nlohmann::json&) {
@@ -786,6 +788,7 @@ LevelResult PlayLevel(int level, const BotOptions& options) {
   } else if (revival || lost) {
     result.outcome = revival ? "revival" : "lost";
   }
+  if (options.record) result.replay = WriteReplay(game.Recorded());
   return result;
 }
 

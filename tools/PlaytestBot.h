@@ -25,6 +25,7 @@ struct BotOptions {
   bool verbose = false;      ///< prints what it sees and does
   bool trace = false;        ///< prints the runner's state every frame
   std::string contentRoot;   ///< empty: the build's content folder
+  bool record = false;       ///< keeps the run as a replay (LevelResult::replay)
 };
 
 /// How one level went.
@@ -44,6 +45,7 @@ struct LevelResult {
   int ballsShot = 0;     ///< shoot presses
   int wins = 0;          ///< Win posts (more than one is a fault: two win panels)
   std::string note;      ///< for a loss: what the run ended on
+  std::string replay;    ///< the run as a replay file's text, when BotOptions::record
 };
 
 class HeadlessGame;

@@ -15,15 +15,18 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/replay/InputTape.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GamePlayController.h"
+#include "game/replay/GameStateHash.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/services/MemoryAnalyticsSink.h"
 #include "tools/PlaytestBot.h"
@@ -67,20 +70,14 @@ bool ParseOutcome(const Json& v, ScriptedRewardedVideo::Outcome& outcome, int& f
         "(or {\"outcome\": ..., \"frames\": N})";
     return false;
   }
-  using O = ScriptedRewardedVideo::Outcome;
-  if (name == "earned") {
-    outcome = O::Grant;
-  } else if (name == "closedEarly") {
-    outcome = O::CloseEarly;
-  } else if (name == "unavailable") {
-    outcome = O::Unavailable;
-  } else if (name == "rewardAfterClose") {
-    outcome = O::RewardAfterClose;
-  } else {
+  const std::optional<ScriptedRewardedVideo::Outcome> named =
+      ScriptedRewardedVideo::OutcomeFromName(name);
+  if (!named) {
     error = "unknown video outcome \"" + name +
             "\"; expected earned, closedEarly, unavailable or rewardAfterClose";
     return false;
   }
+  outcome = *named;
   return true;
 }
 
@@ -155,6 +152,112 @@ Json Vec3(const glm::vec3& v) {
   return Json::array({Round3(v.x), Round3(v.y), Round3(v.z)});
 }
 
+// The keys that say how the game is launched. Returns "" when `k` was one and is good, the
+// mistake when it is bad, and kNotLaunch when `k` is not a launch key.
+const std::string kNotLaunch = "\x01";
+std::string ApplyLaunchKey(const std::string& k, const Json& v, HeadlessOptions& options,
+                           std::string& scene, float& dt) {
+  if (k == "saves") {
+    if (!v.is_object()) return ("expected an object of saved keys");
+    for (auto s = v.begin(); s != v.end(); ++s) {
+      const Json& value = s.value();
+      const bool ok =
+          value.is_number() || value.is_string() ||
+          (value.is_array() && std::all_of(value.begin(), value.end(),
+                                           [](const Json& e) { return e.is_number_integer(); }));
+      if (!ok) return (s.key() + ": expected a number, a text or a list of whole numbers");
+      options.saves[s.key()] = value;
+    }
+  } else if (k == "device") {
+    if (v == "capable") {
+      options.device = engine::DeviceInfo{2400, 2048, 6144};
+    } else if (v == "weak") {
+      options.device = engine::DeviceInfo{1400, 256, 2048};
+    } else if (v.is_object()) {
+      engine::DeviceInfo d;
+      for (auto f = v.begin(); f != v.end(); ++f) {
+        if (!f.value().is_number_integer()) return (f.key() + ": expected a whole number");
+        if (f.key() == "processorFrequencyMHz")
+          d.processorFrequencyMHz = f.value().get<int>();
+        else if (f.key() == "graphicsMemoryMB")
+          d.graphicsMemoryMB = f.value().get<int>();
+        else if (f.key() == "systemMemoryMB")
+          d.systemMemoryMB = f.value().get<int>();
+        else
+          return ("unknown field \"" + f.key() +
+                  "\"; expected processorFrequencyMHz, graphicsMemoryMB, systemMemoryMB");
+      }
+      options.device = d;
+    } else {
+      return (
+          "expected \"capable\", \"weak\" or {processorFrequencyMHz, graphicsMemoryMB, "
+          "systemMemoryMB}");
+    }
+  } else if (k == "network") {
+    if (!v.is_boolean()) return ("expected true or false");
+    options.network = v.get<bool>();
+  } else if (k == "seed") {
+    if (!v.is_number_unsigned()) return ("expected a whole number >= 0");
+    options.seed = v.get<uint32_t>();
+  } else if (k == "rewardedVideo") {
+    std::string why;
+    if (!ParseOutcome(v, options.video, options.videoFrames, why)) return (why);
+  } else if (k == "scene") {
+    if (!v.is_string()) return ("expected a scene name");
+    scene = v.get<std::string>();
+  } else if (k == "dt") {
+    if (!v.is_number() || !(v.get<float>() > 0.f) || v.get<float>() > 0.1f)
+      return ("expected a frame time in (0, 0.1] seconds");
+    dt = v.get<float>();
+  } else if (k == "screen") {
+    glm::vec2 size;
+    if (!ParsePoint(v, size) || !(size.x >= 1.f) || !(size.y >= 1.f) || size.x > 16384.f ||
+        size.y > 16384.f)
+      return "expected [width, height] in pixels";
+    options.screen = size;
+  } else if (k == "platform" || k == "build") {
+    // where and on what a replay was recorded: for the reader
+  } else {
+    return kNotLaunch;
+  }
+  return "";
+}
+
+// Reads a replay file and launches as it was launched; false with `error` when the file is
+// unreadable, damaged, or of other content than the one in use.
+bool LoadReplay(const std::string& path, HeadlessOptions& options, std::string& scene, float& dt,
+                ReplayFile& replay, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::optional<ReplayFile> read = ReadReplay(text.str(), error);
+  if (!read) {
+    error = path + ": " + error;
+    return false;
+  }
+  const std::string root =
+      options.contentRoot.empty() ? engine::Resources::ContentRoot() : options.contentRoot;
+  const std::string here = ContentVersion(root);
+  if (read->content != here) {
+    error = path + ": recorded on content version " + read->content +
+            ", and the content here is version " + here + "; play it on the build it came from";
+    return false;
+  }
+  for (auto it = read->launch.begin(); it != read->launch.end(); ++it) {
+    const std::string why = ApplyLaunchKey(it.key(), it.value(), options, scene, dt);
+    if (why == kNotLaunch || !why.empty()) {
+      error = path + ": /launch/" + it.key() + ": " + (why == kNotLaunch ? "unknown key" : why);
+      return false;
+    }
+  }
+  replay = std::move(*read);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<ScenarioRunner> ScenarioRunner::FromFile(const std::string& path,
@@ -188,6 +291,7 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
   HeadlessOptions options;
   options.logToStderr = echoLog;
   std::string scene = "Loading";
+  std::string replayPath;
   std::unique_ptr<ScenarioRunner> runner(new ScenarioRunner());
   runner->name_ = name;
   for (auto it = script.begin(); it != script.end(); ++it) {
@@ -197,58 +301,17 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
       error = "/" + k + ": " + what;
       return nullptr;
     };
-    if (k == "saves") {
-      if (!v.is_object()) return fail("expected an object of saved keys");
-      for (auto s = v.begin(); s != v.end(); ++s) {
-        const Json& value = s.value();
-        const bool ok =
-            value.is_number() || value.is_string() ||
-            (value.is_array() && std::all_of(value.begin(), value.end(),
-                                             [](const Json& e) { return e.is_number_integer(); }));
-        if (!ok) return fail(s.key() + ": expected a number, a text or a list of whole numbers");
-        options.saves[s.key()] = value;
-      }
-    } else if (k == "device") {
-      if (v == "capable") {
-        options.device = engine::DeviceInfo{2400, 2048, 6144};
-      } else if (v == "weak") {
-        options.device = engine::DeviceInfo{1400, 256, 2048};
-      } else if (v.is_object()) {
-        engine::DeviceInfo d;
-        for (auto f = v.begin(); f != v.end(); ++f) {
-          if (!f.value().is_number_integer()) return fail(f.key() + ": expected a whole number");
-          if (f.key() == "processorFrequencyMHz")
-            d.processorFrequencyMHz = f.value().get<int>();
-          else if (f.key() == "graphicsMemoryMB")
-            d.graphicsMemoryMB = f.value().get<int>();
-          else if (f.key() == "systemMemoryMB")
-            d.systemMemoryMB = f.value().get<int>();
-          else
-            return fail("unknown field \"" + f.key() +
-                        "\"; expected processorFrequencyMHz, graphicsMemoryMB, systemMemoryMB");
-        }
-        options.device = d;
-      } else {
-        return fail(
-            "expected \"capable\", \"weak\" or {processorFrequencyMHz, graphicsMemoryMB, "
-            "systemMemoryMB}");
-      }
-    } else if (k == "network") {
-      if (!v.is_boolean()) return fail("expected true or false");
-      options.network = v.get<bool>();
-    } else if (k == "seed") {
-      if (!v.is_number_unsigned()) return fail("expected a whole number >= 0");
-      options.seed = v.get<uint32_t>();
-    } else if (k == "rewardedVideo") {
-      std::string why;
-      if (!ParseOutcome(v, options.video, options.videoFrames, why)) return fail(why);
-    } else if (k == "scene") {
-      if (!v.is_string()) return fail("expected a scene name");
-      scene = v.get<std::string>();
-    } else if (k == "dt") {
-      if (!v.is_number() || !(v.get<float>() > 0.f) || v.get<float>() > 0.1f)
-        return fail("expected a frame time in (0, 0.1] seconds");
-      runner->dt_ = v.get<float>();
+    if (const std::string why = ApplyLaunchKey(k, v, options, scene, runner->dt_);
+        why != kNotLaunch) {
+      if (!why.empty()) return fail(why);
+      runner->launch_[k] = v;
+    } else if (k == "replay") {
+      if (!v.is_string()) return fail("expected the path of a replay file");
+      replayPath = v.get<std::string>();
+    } else if (k == "replayFrames") {
+      if (!v.is_number_integer() || v.get<long>() < 0)
+        return fail("expected a whole number of frames >= 0");
+      runner->replayFrames_ = v.get<long>();
     } else if (k == "content") {
       if (!v.is_string()) return fail("expected a content folder");
       options.contentRoot = v.get<std::string>();
@@ -273,9 +336,25 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
     } else {
       return fail(
           "unknown key; a script has saves, device, network, seed, rewardedVideo, scene, "
-          "dt, content, watch and steps");
+          "screen, dt, content, replay, watch and steps");
     }
   }
+  if (!replayPath.empty()) {
+    if (!runner->launch_.empty()) {
+      error = "/replay: a script that plays a replay is launched as the replay was; leave out " +
+              runner->launch_.begin().key();
+      return nullptr;
+    }
+    std::string why;
+    if (!LoadReplay(replayPath, options, scene, runner->dt_, runner->replay_, why)) {
+      error = "/replay: " + why;
+      return nullptr;
+    }
+    runner->tape_ = std::make_unique<engine::TapeReader>(runner->replay_.tape);
+    runner->launch_ = runner->replay_.launch;
+  }
+  runner->launch_["scene"] = scene;
+  runner->launch_["screen"] = {options.screen.x, options.screen.y};
   runner->game_ = std::make_unique<HeadlessGame>(options);
   ScenarioRunner* self = runner.get();
   runner->game_->WatchBus(
@@ -340,9 +419,9 @@ void ScenarioRunner::StartStep() {
     ScriptedRewardedVideo::Outcome o;
     int frames = 1;
     std::string error;
-    if (ParseOutcome(s["video"], o, frames, error)) game_->Video().SetOutcome(o, frames);
+    if (ParseOutcome(s["video"], o, frames, error)) game_->SetVideoOutcome(o, frames);
   } else if (s.contains("network")) {
-    engine::Platform::SetNetworkReachable(s["network"].get<bool>());
+    game_->SetNetwork(s["network"].get<bool>());
   } else if (s.contains("snapshot")) {
     Json snap = Snapshot();
     snap["label"] = s["snapshot"];
@@ -361,7 +440,34 @@ void ScenarioRunner::StartStep() {
   }
 }
 
+bool ScenarioRunner::AdvanceTape() {
+  const long frame = game_->Frame() + 1;
+  if ((replayFrames_ >= 0 && frame > replayFrames_) || !game_->StepFromTape(*tape_)) {
+    if (!tape_->Error().empty()) Problem("replay: " + tape_->Error());
+    tape_.reset();
+    return false;
+  }
+  TakeServiceEvents();
+  while (nextHash_ < replay_.hashes.size() && replay_.hashes[nextHash_].first < frame) ++nextHash_;
+  if (nextHash_ < replay_.hashes.size() && replay_.hashes[nextHash_].first == frame) {
+    const GameStateHash now = HashGameState(game_->Engine());
+    const GameStateHash& then = replay_.hashes[nextHash_++].second;
+    if (now != then) {
+      Problem("replay: frame " + std::to_string(frame) + " differs from the recording in " +
+              now.Differences(then));
+      tape_.reset();
+      step_ = steps_.size();  // a run that went elsewhere says nothing more
+    }
+  }
+  return true;
+}
+
+void ScenarioRunner::StartRecording() {
+  game_->StartRecording(launch_);
+}
+
 void ScenarioRunner::Advance() {
+  if (tape_ != nullptr && AdvanceTape()) return;
   while (!Done()) {
     const Json& s = steps_[step_];
     if (!stepStarted_) {

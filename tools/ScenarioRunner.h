@@ -20,6 +20,10 @@
 
 #include "tools/HeadlessGame.h"
 
+namespace engine {
+class TapeReader;
+}
+
 namespace stackrunner::tools {
 
 class BotDriver;
@@ -38,8 +42,11 @@ class ScenarioRunner {
 
   /// The game being played (its engine is the current one while the runner lives).
   HeadlessGame& Game() { return *game_; }
-  /// True once every step is done.
-  bool Done() const { return step_ >= steps_.size(); }
+  /// True once every step is done (and the replay it starts from, if any, is played).
+  bool Done() const { return tape_ == nullptr && step_ >= steps_.size(); }
+  /// Records the run from here on (call before the first Advance); the game's Recorded()
+  /// is then a replay of it.
+  void StartRecording();
   /// Plays one frame of the script (a step may take several; a step that takes none, like
   /// setting the axis, is applied on the way).
   void Advance();
@@ -51,6 +58,7 @@ class ScenarioRunner {
  private:
   ScenarioRunner();
   void StartStep();
+  bool AdvanceTape();
   void Frame(float dt);
   void TakeServiceEvents();
   nlohmann::json Snapshot() const;
@@ -75,7 +83,12 @@ class ScenarioRunner {
   nlohmann::json snapshots_ = nlohmann::json::array();
   nlohmann::json problems_ = nlohmann::json::array();
   size_t analyticsSeen_ = 0, socialSeen_ = 0;
-  std::unique_ptr<BotDriver> bot_;  // made by the first bot step
+  std::unique_ptr<BotDriver> bot_;                    // made by the first bot step
+  nlohmann::json launch_ = nlohmann::json::object();  // the launch keys, for a recording
+  ReplayFile replay_;                                 // played first, when given
+  std::unique_ptr<engine::TapeReader> tape_;
+  size_t nextHash_ = 0;
+  long replayFrames_ = -1;  // frames of the replay to play; -1: all
 };
 
 }  // namespace stackrunner::tools

@@ -12,6 +12,7 @@ CommandFunction FindCommand(const char* name) {
       {"validate", RunValidate},
       {"autoplay", RunAutoplay},
       {"run", RunScenario},
+      {"replay", RunReplay},
   };
   for (const Entry& e : kCommands)
     if (std::strcmp(e.name, name) == 0) return e.run;

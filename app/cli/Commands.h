@@ -11,6 +11,8 @@ int RunValidate(int argc, char** argv);
 int RunAutoplay(int argc, char** argv);
 /// `run SCRIPT`: a scenario script to a JSON trace (RunScenarioCommand.cpp).
 int RunScenario(int argc, char** argv);
+/// `replay FILE`: a recorded session played back and checked (ReplayCommand.cpp).
+int RunReplay(int argc, char** argv);
 
 /// The subcommand named `name`, or nullptr.
 using CommandFunction = int (*)(int argc, char** argv);

@@ -14,21 +14,24 @@ namespace {
 
 void Usage() {
   std::puts(
-      "usage: stackrunner-cli run SCRIPT [--out FILE] [--log]\n"
+      "usage: stackrunner-cli run SCRIPT [--out FILE] [--log] [--record REPLAY]\n"
       "  Plays the scenario script SCRIPT (JSON, see docs/SCENARIOS.md) without a window and\n"
       "  prints the trace as JSON (to FILE with --out). --log also shows the game's log lines\n"
-      "  on stderr as they happen. Exit code 1 when the trace lists problems.");
+      "  on stderr as they happen. --record writes the run as a replay file (docs/REPLAYS.md).\n"
+      "  Exit code 1 when the trace lists problems.");
 }
 
 }  // namespace
 
 int RunScenario(int argc, char** argv) {
-  std::string script, out;
+  std::string script, out, record;
   bool log = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (arg == "--record" && i + 1 < argc) {
+      record = argv[++i];
     } else if (arg == "--log") {
       log = true;
     } else if (arg == "-h" || arg == "--help") {
@@ -53,7 +56,16 @@ int RunScenario(int argc, char** argv) {
     std::fprintf(stderr, "run: %s\n", error.c_str());
     return 2;
   }
+  if (!record.empty()) runner->StartRecording();
   runner->Run();
+  if (!record.empty()) {
+    std::ofstream file(record, std::ios::binary);
+    file << stackrunner::WriteReplay(runner->Game().Recorded());
+    if (!file) {
+      std::fprintf(stderr, "run: cannot write %s\n", record.c_str());
+      return 2;
+    }
+  }
   const nlohmann::json trace = runner->Trace();
   const std::string text = trace.dump(2) + "\n";
   if (out.empty()) {

@@ -136,15 +136,14 @@ class FrameRecorder {
   int drawn_ = 0, measured_ = 0, callsMax_ = 0;
 };
 
-// The frame a scenario script ends on (docs/SCENARIOS.md): the script is played once to
-// count its frames, then again, drawing its last kDrawnFrames (a seeded script replays the
-// same). The script's own set-up (saves, device, network, videos) replaces the one below.
-int ScriptedScreenshot(const std::string& script, const std::string& out, int width, int height,
-                       int quality) {
+}  // namespace
+
+int ScenarioScreenshot(const ScenarioFactory& make, const std::string& what, bool keepScreen,
+                       const std::string& out, int width, int height, int quality) {
   std::string error;
   long total = 0;
   {
-    auto counting = stackrunner::tools::ScenarioRunner::FromFile(script, error);
+    auto counting = make(error);
     if (counting == nullptr) {
       std::fprintf(stderr, "stackrunner-cli screenshot: %s\n", error.c_str());
       return 2;
@@ -153,7 +152,7 @@ int ScriptedScreenshot(const std::string& script, const std::string& out, int wi
   }
   std::unique_ptr<render::OffscreenContext> context = OpenContext(width, height);
   if (context == nullptr) return 1;
-  auto runner = stackrunner::tools::ScenarioRunner::FromFile(script, error);
+  auto runner = make(error);
   if (runner == nullptr) return 2;
   if (quality >= 0) engine::Platform::SetQualityLevel(quality);
   render::Renderer renderer;
@@ -162,23 +161,23 @@ int ScriptedScreenshot(const std::string& script, const std::string& out, int wi
     return 1;
   }
   // The script's pointer positions are pixels of its own screen width: keep that width and
-  // take the picture's proportions; the renderer scales the interface to the picture.
-  const render::Viewport game = render::Renderer::GameViewport(width, height);
-  engine::UiSystem* ui = engine::UiSystem::Current();
-  const float screenWidth = ui->ScreenSize().x;
-  ui->SetScreenSize(glm::vec2(screenWidth, screenWidth * game.height / game.width));
+  // take the picture's proportions; the renderer scales the interface to the picture. A
+  // replay keeps its whole screen, so that every recorded press lands where it did.
+  if (!keepScreen) {
+    const render::Viewport game = render::Renderer::GameViewport(width, height);
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    const float screenWidth = ui->ScreenSize().x;
+    ui->SetScreenSize(glm::vec2(screenWidth, screenWidth * game.height / game.width));
+  }
   FrameRecorder recorder(renderer, *context, quality);
   for (long f = 0; !runner->Done(); ++f) {
     runner->Advance();
     if (f >= total - kDrawnFrames) recorder.Draw();
   }
-  const std::string what = "script '" + script + "' after " + std::to_string(total) +
-                           " frames; scene '" + runner->Game().Engine().Scenes().ActiveSceneName() +
-                           "'";
-  return recorder.Finish(out, what) ? 0 : 1;
+  const std::string said = what + " after " + std::to_string(total) + " frames; scene '" +
+                           runner->Game().Engine().Scenes().ActiveSceneName() + "'";
+  return recorder.Finish(out, said) ? 0 : 1;
 }
-
-}  // namespace
 
 int RunScreenshot(int argc, char** argv) {
   std::string scene = "Loading", out, script, dataDir;
@@ -223,7 +222,12 @@ int RunScreenshot(int argc, char** argv) {
     Usage();
     return 2;
   }
-  if (!script.empty()) return ScriptedScreenshot(script, out, width, height, quality);
+  if (!script.empty()) {
+    const auto make = [&script](std::string& error) {
+      return stackrunner::tools::ScenarioRunner::FromFile(script, error);
+    };
+    return ScenarioScreenshot(make, "script '" + script + "'", false, out, width, height, quality);
+  }
 
   std::unique_ptr<render::OffscreenContext> context = OpenContext(width, height);
   if (context == nullptr) return 1;

@@ -43,7 +43,8 @@ void Usage() {
       "       stackrunner-cli build-levels [--check]       the track-form levels to maps\n"
       "       stackrunner-cli validate                     the content check\n"
       "       stackrunner-cli autoplay [LEVEL...]          the playtest bot\n"
-      "       stackrunner-cli run SCRIPT                   a scenario script to a JSON trace");
+      "       stackrunner-cli run SCRIPT                   a scenario script to a JSON trace\n"
+      "       stackrunner-cli replay FILE                  a recorded session played back");
 }
 
 }  // namespace

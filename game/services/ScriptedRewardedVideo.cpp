@@ -8,7 +8,31 @@ namespace stackrunner {
 namespace {
 constexpr int kRewardAmount = 1;
 constexpr const char* kRewardName = "Reward";
+
+struct OutcomeNaming {
+  ScriptedRewardedVideo::Outcome outcome;
+  const char* name;
+};
+constexpr OutcomeNaming kOutcomeNames[] = {
+    {ScriptedRewardedVideo::Outcome::Grant, "earned"},
+    {ScriptedRewardedVideo::Outcome::CloseEarly, "closedEarly"},
+    {ScriptedRewardedVideo::Outcome::RewardAfterClose, "rewardAfterClose"},
+    {ScriptedRewardedVideo::Outcome::Unavailable, "unavailable"},
+};
 }  // namespace
+
+const char* ScriptedRewardedVideo::OutcomeName(Outcome outcome) {
+  for (const OutcomeNaming& n : kOutcomeNames)
+    if (n.outcome == outcome) return n.name;
+  return "?";
+}
+
+std::optional<ScriptedRewardedVideo::Outcome> ScriptedRewardedVideo::OutcomeFromName(
+    std::string_view name) {
+  for (const OutcomeNaming& n : kOutcomeNames)
+    if (name == n.name) return n.outcome;
+  return std::nullopt;
+}
 
 ScriptedRewardedVideo::ScriptedRewardedVideo(Outcome outcome, int frames)
     : outcome_(outcome), frames_(std::max(frames, 1)) {}

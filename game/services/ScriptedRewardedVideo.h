@@ -9,7 +9,9 @@
 /// - Unavailable: IsAvailable is false; Show reports ShowFailed.
 /// The rewards are 1 of "Reward".
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/services/IRewardedVideoProvider.h"
 
@@ -20,6 +22,11 @@ class ScriptedRewardedVideo : public IRewardedVideoProvider {
   enum class Outcome { Grant, CloseEarly, RewardAfterClose, Unavailable };
 
   explicit ScriptedRewardedVideo(Outcome outcome = Outcome::Grant, int frames = 1);
+
+  /// The outcomes' names in scripts: "earned", "closedEarly", "rewardAfterClose",
+  /// "unavailable".
+  static const char* OutcomeName(Outcome outcome);
+  static std::optional<Outcome> OutcomeFromName(std::string_view name);
 
   /// The outcome of the next videos (a video showing keeps its own).
   void SetOutcome(Outcome outcome, int frames = 1);

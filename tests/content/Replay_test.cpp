@@ -1,0 +1,147 @@
+// Replays: a run recorded headless plays back to the same state hashes, every shipped level
+// played by the bot included; one input changed shows at the first hash after it; a replay
+// of other content, of another format or with a damaged tape is refused or stops with a
+// clear message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Resources.h"
+#include "game/replay/ReplayFile.h"
+#include "tests/content/ContentTools.h"
+#include "tools/PlaytestBot.h"
+#include "tools/ScenarioRunner.h"
+
+namespace content_test {
+namespace {
+
+using Json = nlohmann::json;
+using stackrunner::ReplayFile;
+using stackrunner::tools::ScenarioRunner;
+
+// Plays `replay` back through a scenario script; the trace.
+Json PlayBack(const std::string& replayText, Json script = Json::object()) {
+  ScratchDir dir("replay");
+  WriteText(dir / "run.replay", replayText);
+  script["replay"] = dir / "run.replay";
+  std::string error;
+  std::unique_ptr<ScenarioRunner> runner = ScenarioRunner::FromJson(script, "replay", error);
+  if (runner == nullptr) return {{"error", error}};
+  runner->Run();
+  return runner->Trace();
+}
+
+// A short run with presses, drags, steering, a video and the network going: recorded.
+Json RecordedScript() {
+  return Json::parse(R"({
+    "saves": {"FirstPlay": 1, "CurrentLevel": 2, "CurrentLevelUI": 2, "MaxCubeBonus": 3,
+              "MaxBallNum": 1, "IsTutAddCube": 1},
+    "rewardedVideo": "earned", "seed": 77,
+    "steps": [
+      {"until": "UpdateInfoMap", "maxFrames": 600}, {"frames": 10},
+      {"drag": {"from": [540, 500], "to": [700, 500], "frames": 20}},
+      {"axis": -0.4}, {"frames": 90}, {"axis": 0.25}, {"frames": 60},
+      {"network": false}, {"frames": 30}, {"network": true}, {"video": "closedEarly"},
+      {"until": "ShowRevival", "maxFrames": 3000}, {"frames": 20},
+      {"press": "Canvas/PanelReturnCheckPoint/Card/BtnRevival"}, {"frames": 120}
+    ]})");
+}
+
+std::pair<ReplayFile, Json> Record(const Json& script) {
+  std::string error;
+  std::unique_ptr<ScenarioRunner> runner = ScenarioRunner::FromJson(script, "recorded", error);
+  EXPECT_NE(runner, nullptr) << error;
+  if (runner == nullptr) return {};
+  runner->StartRecording();
+  runner->Run();
+  return {runner->Game().Recorded(), runner->Trace()};
+}
+
+TEST(Replay, ARecordedRunPlaysBackToTheSameHashesEventsAndSaves) {
+  const auto [replay, original] = Record(RecordedScript());
+  ASSERT_GT(replay.frames, 600);
+  ASSERT_GE(replay.hashes.size(), static_cast<size_t>(replay.frames / 60));
+  const Json played = PlayBack(stackrunner::WriteReplay(replay));
+  ASSERT_FALSE(played.contains("error")) << played["error"];
+  EXPECT_TRUE(played["problems"].empty()) << played["problems"].dump(1);
+  EXPECT_EQ(played["frame"], original["frame"]);
+  EXPECT_EQ(played["events"], original["events"]);
+  EXPECT_EQ(played["saves"], original["saves"]);
+  EXPECT_EQ(played["analytics"], original["analytics"]);
+}
+
+TEST(Replay, OneInputChangedIsFoundAtTheFirstHashAfterIt) {
+  Json script = RecordedScript();
+  script["steps"][5] = {{"snapshot", "before the change"}};  // in place of the 0.25 axis
+  script["steps"].insert(script["steps"].begin() + 6, Json{{"axis", 0.25}});
+  const auto [replay, original] = Record(script);
+  script["steps"][6] = {{"axis", 0.9}};
+  const auto [changed, changedTrace] = Record(script);
+
+  ReplayFile mixed = changed;
+  mixed.hashes = replay.hashes;  // the changed run, checked against the original's hashes
+  const Json played = PlayBack(stackrunner::WriteReplay(mixed));
+  ASSERT_EQ(played["problems"].size(), 1u) << played["problems"].dump(1);
+  const std::string problem = played["problems"][0]["problem"];
+  EXPECT_NE(problem.find("differs from the recording in bodies"), std::string::npos) << problem;
+  // The change takes effect in the frame after the snapshot: the first hash from there on.
+  const long changedFrame = original["snapshots"][0]["frame"].get<long>() + 1;
+  const long interval = stackrunner::kReplayHashInterval;
+  const long expected = (changedFrame + interval - 1) / interval * interval;
+  EXPECT_EQ(played["problems"][0]["frame"].get<long>(), expected) << problem;
+  EXPECT_EQ(played["frame"].get<long>(), expected);  // and the playback stopped there
+}
+
+TEST(Replay, AReplayOfOtherContentOrFormatOrADamagedOneIsRefusedWithWhy) {
+  const auto [replay, original] = Record(RecordedScript());
+  ReplayFile other = replay;
+  other.content = "0123456789abcdef";
+  Json refused = PlayBack(stackrunner::WriteReplay(other));
+  EXPECT_NE(refused.value("error", "").find("recorded on content version 0123456789abcdef"),
+            std::string::npos)
+      << refused.dump();
+
+  Json text = Json::parse(stackrunner::WriteReplay(replay));
+  text["replay"] = 99;
+  refused = PlayBack(text.dump());
+  EXPECT_NE(refused.value("error", "").find("replay format 99"), std::string::npos)
+      << refused.dump();
+
+  refused = PlayBack(stackrunner::WriteReplay(replay), {{"seed", 3u}});
+  EXPECT_NE(refused.value("error", "").find("launched as the replay was"), std::string::npos)
+      << refused.dump();
+
+  ReplayFile cut = replay;
+  cut.tape.resize(cut.tape.size() / 2);
+  cut.tape.push_back(0xff);
+  const Json damaged = PlayBack(stackrunner::WriteReplay(cut));
+  ASSERT_FALSE(damaged["problems"].empty());
+  EXPECT_NE(damaged["problems"][0]["problem"].get<std::string>().find("damaged replay stream"),
+            std::string::npos)
+      << damaged["problems"].dump();
+}
+
+class ShippedLevelReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelReplay, TheBotsRunPlaysBackWithEveryHashEqual) {
+  stackrunner::tools::BotOptions options;
+  options.record = true;
+  const stackrunner::tools::LevelResult result = stackrunner::tools::PlayLevel(GetParam(), options);
+  ASSERT_TRUE(result.won) << result.outcome << " " << result.note;
+  const Json played = PlayBack(result.replay);
+  ASSERT_FALSE(played.contains("error")) << played["error"];
+  EXPECT_TRUE(played["problems"].empty()) << played["problems"].dump(1);
+  EXPECT_EQ(std::count_if(played["events"].begin(), played["events"].end(),
+                          [](const Json& e) { return e["event"] == "Win"; }),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ShippedLevelReplay,
+    ::testing::ValuesIn(stackrunner::tools::ShippedLevels(STACKRUNNER_CONTENT_DIR)),
+    [](const auto& info) { return "Map" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace content_test
