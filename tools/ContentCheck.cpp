@@ -364,7 +364,8 @@ class Checker {
     for (int n : present) {
       if (maxLevel > 0 && n > maxLevel)
         Problem("Resources/Maps/Map" + std::to_string(n) + ".json", "",
-                "beyond maxLevelNumber " + std::to_string(maxLevel) + ": never played", true);
+                "beyond maxLevelNumber " + std::to_string(maxLevel) +
+                    ": never played; raise maxLevelNumber in Scenes/GamePlay.json");
       CheckMap(n);
     }
   }

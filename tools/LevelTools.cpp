@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tools/JsonFormat.h"
+#include "tools/LevelRules.h"
 
 namespace stackrunner::tools {
 
@@ -77,6 +78,7 @@ std::vector<BuiltLevel> BuildLevels(const std::string& levelsDir, const std::str
     }
     const nlohmann::ordered_json map =
         BuildMap(level.source, tuning, problems, &level.layout, theme);
+    CheckLevelPlay(level.source, tuning, problems);
     level.mapPath = (fs::path(contentRoot) / "Resources" / "Maps" /
                      ("Map" + std::to_string(level.source.map) + ".json"))
                         .string();

@@ -47,9 +47,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
 
 #include <glm/glm.hpp>
 
@@ -217,6 +219,9 @@ class Bot {
     float axis = 0.f;
     bool addCube = false;
     bool shoot = false;
+    bool steering = false;  // the runner is on a straight it can steer on
+    float x = 0.f;          // the runner's offset from the centre line now
+    float target = 0.f;     // the lane offset it steers for
   };
 
   Decision Think(const PlayerMoverment& runner, const GamePlayController& controller,
@@ -300,10 +305,18 @@ class Bot {
           game_->GameTime(), runner.distanceTravelled, x, target_, cubes, speed, rows_.size(),
           plan.found ? "ok" : "DOOMED", plan.endCubes, d.addCube ? " +cube" : "",
           d.shoot ? " shoot" : "");
-    const float step = runner.sidewaysSpeed * options_->dt;
-    const float delta = target_ - x;
-    d.axis = std::abs(delta) < 0.01f ? 0.f : std::clamp(delta / std::max(step, 1e-3f), -1.f, 1.f);
+    d.steering = true;
+    d.x = x;
+    d.target = target_;
+    d.axis = AxisTowards(target_, x, runner.sidewaysSpeed * options_->dt);
     return d;
+  }
+
+  // The joystick axis that brings the runner from `x` to `target` as fast as it goes without
+  // overshooting (the axis is proportional: full deflection moves it `step` a frame).
+  static float AxisTowards(float target, float x, float step) {
+    const float delta = target - x;
+    return std::abs(delta) < 0.01f ? 0.f : std::clamp(delta / std::max(step, 1e-3f), -1.f, 1.f);
   }
 
  private:
@@ -566,6 +579,7 @@ class Bot {
 HeadlessOptions SavesForLevel(int level, const BotOptions& options) {
   HeadlessOptions o;
   o.contentRoot = options.contentRoot;
+  if (options.seed != 0) o.seed = options.seed;
   // A player who has reached this level: the first-launch values, the level, and the
   // tutorials of the levels before it done.
   o.saves = {{KeySave::FirstPlay, 1},
@@ -601,11 +615,53 @@ std::vector<int> ShippedLevels(const std::string& contentRoot) {
 // ---------------------------------------------------------------------------------------------
 // The driver: one frame of the bot's hands on a running game.
 
+// A human's hands on the bot's plan: a new target lane is acted on only after a reaction
+// time, and a steer ends off the lane by an aiming error, both drawn from the bot's seed.
+class HumanHands {
+ public:
+  explicit HumanHands(const BotOptions& o) : options_(o), random_(o.seed * 7919u + 17u) {}
+  bool Active() const { return options_.reactionMax > 0.f || options_.aimNoise > 0.f; }
+
+  // The offset to steer for now, given the plan's target at game time `now`.
+  float Aim(float planned, float now) {
+    if (planned != lastPlanned_) {
+      std::uniform_real_distribution<float> reaction(options_.reactionMin, options_.reactionMax);
+      pending_.push_back({now + reaction(random_), planned});
+      lastPlanned_ = planned;
+    }
+    while (!pending_.empty() && pending_.front().at <= now) {
+      std::normal_distribution<float> error(0.f, options_.aimNoise);
+      const float off = options_.aimNoise > 0.f ? error(random_) : 0.f;
+      aim_ = std::clamp(pending_.front().target + off, -2.f, 2.f);
+      pending_.pop_front();
+    }
+    return aim_;
+  }
+  // A new runner: nothing pending, steering from the middle.
+  void Reset() {
+    pending_.clear();
+    lastPlanned_ = std::numeric_limits<float>::quiet_NaN();
+    aim_ = 0.f;
+  }
+
+ private:
+  struct Pending {
+    float at;
+    float target;
+  };
+  BotOptions options_;
+  std::mt19937 random_;
+  std::deque<Pending> pending_;
+  float lastPlanned_ = std::numeric_limits<float>::quiet_NaN();
+  float aim_ = 0.f;
+};
+
 struct BotDriver::Impl {
-  Impl(HeadlessGame& g, const BotOptions& o) : game(g), options(o), bot(g, options) {}
+  Impl(HeadlessGame& g, const BotOptions& o) : game(g), options(o), bot(g, options), hands(o) {}
   HeadlessGame& game;
   BotOptions options;
   Bot bot;
+  HumanHands hands;
   // The runner whose map the bot has looked at (a weak reference: a rebuilt map's runner may
   // sit where the old one was in memory).
   engine::Ref<PlayerMoverment> watchedRunner;
@@ -644,6 +700,7 @@ void BotDriver::Frame() {
   // A new map (a rebuild or a revival): look at its track again, and start the new runner.
   if (!m.watchedRunner.IsLive() || m.watchedRunner.Get() != runner) {
     m.bot.Watch();
+    m.hands.Reset();
     m.watchedRunner = runner;
     m.nudged = false;
   }
@@ -680,6 +737,9 @@ void BotDriver::Frame() {
   if (!options.straight) {
     d = m.bot.Think(*runner, *controller, screen);
     axis = d.axis;
+    if (m.hands.Active() && d.steering)
+      axis = Bot::AxisTowards(m.hands.Aim(d.target, game.GameTime()), d.x,
+                              runner->sidewaysSpeed * options.dt);
   }
   if (!m.nudged && !runner->run) axis = axis != 0.f ? axis : 0.001f;  // the first input starts it
   m.nudged = m.nudged || runner->run;

@@ -8,8 +8,10 @@
 /// towards the planned lane. When no plan survives it presses the add-cube button, or fires a
 /// ball at the wall that would reach its body; it closes the tutorials by pressing the
 /// button they teach. The careless variant only nudges the joystick once to start and then
-/// runs straight on.
+/// runs straight on; the human-like variant follows the same plan with a reaction delay and
+/// an aiming error.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,14 @@ struct BotOptions {
   bool trace = false;        ///< prints the runner's state every frame
   std::string contentRoot;   ///< empty: the build's content folder
   bool record = false;       ///< keeps the run as a replay (LevelResult::replay)
+  /// A human's hands (both 0: exact and at once): each new plan is acted on a reaction time
+  /// later, drawn from [reactionMin, reactionMax] seconds, and each steer ends off the planned
+  /// lane by a normal error of `aimNoise` lanes.
+  float reactionMin = 0.f;
+  float reactionMax = 0.f;
+  float aimNoise = 0.f;
+  /// Seeds the engine's random numbers and the hands' (0: the game's default seed).
+  uint32_t seed = 0;
 };
 
 /// How one level went.

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "app/cli/Panel.h"
 #include "engine/content/Resources.h"
 #include "tools/EndWithParent.h"
 #include "tools/HeadlessGame.h"
@@ -76,7 +77,15 @@ void Usage() {
       "  core, at most one per level; 1: one after another in this process); standard output\n"
       "  is the same either way but for the wall time.\n"
       "  Exit code 0 when every level was won, 1 when one was not, 3 when a level's process\n"
-      "  crashed (its line says how), 2 for a bad argument.");
+      "  crashed (its line says how), 2 for a bad argument.\n"
+      "       stackrunner-cli autoplay --panel [LEVEL...] [--seeds N] [--jobs N]\n"
+      "                                [--tsv FILE] [--plot FILE.svg]\n"
+      "  A panel of bots plays each level with seeds 1..N (default 8): the planning bot, a\n"
+      "  human-like one (its plan 150-250 ms late, each steer 0.2 lanes off on average) and\n"
+      "  the straight runner; the table gives per level each bot's win rate and, for the two\n"
+      "  steering ones, the cubes at the finish, the multiplier and the coins. --tsv writes it\n"
+      "  as tab-separated values, --plot draws the win rates across the levels as an SVG.\n"
+      "  Exit code 1 when the planning bot lost a run.");
 }
 
 // A whole positive number filling all of `text`.
@@ -356,9 +365,23 @@ int RunAutoplay(int argc, char** argv) {
   BotOptions options;
   std::vector<int> levels;
   long jobs = 0;  // 0: one per core
+  bool panel = false;
+  long seeds = 8;
+  std::string tsv, plot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--straight") {
+    if (arg == "--panel") {
+      panel = true;
+    } else if (arg == "--seeds" && i + 1 < argc) {
+      if (!ParseLevel(argv[++i], seeds)) {
+        std::fprintf(stderr, "autoplay: --seeds takes a whole number from 1, not '%s'\n", argv[i]);
+        return 2;
+      }
+    } else if (arg == "--tsv" && i + 1 < argc) {
+      tsv = argv[++i];
+    } else if (arg == "--plot" && i + 1 < argc) {
+      plot = argv[++i];
+    } else if (arg == "--straight") {
       options.straight = true;
     } else if (arg == "--no-buttons") {
       options.useButtons = false;
@@ -388,6 +411,8 @@ int RunAutoplay(int argc, char** argv) {
     std::fprintf(stderr, "autoplay: --dt must be in (0, 0.1]\n");
     return 2;
   }
+  if (panel)
+    return RunPanel(levels, options, jobs, static_cast<int>(std::min(seeds, 1000L)), tsv, plot);
   if (levels.empty())
     levels = stackrunner::tools::ShippedLevels(
         options.contentRoot.empty() ? engine::Resources::ContentRoot() : options.contentRoot);

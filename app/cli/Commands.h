@@ -9,6 +9,8 @@ int RunBuildLevels(int argc, char** argv);
 int RunValidate(int argc, char** argv);
 /// `autoplay`: the playtest bot (AutoplayCommand.cpp).
 int RunAutoplay(int argc, char** argv);
+/// `generate-level`: a first draft of a level in the track form (GenerateLevelCommand.cpp).
+int RunGenerateLevel(int argc, char** argv);
 /// `run SCRIPT`: a scenario script to a JSON trace (RunScenarioCommand.cpp).
 int RunScenario(int argc, char** argv);
 /// `replay FILE`: a recorded session played back and checked (ReplayCommand.cpp).

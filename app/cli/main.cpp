@@ -42,7 +42,8 @@ void Usage() {
       "       stackrunner-cli screenshot --out PNG [...]   (see screenshot --help)\n"
       "       stackrunner-cli build-levels [--check]       the track-form levels to maps\n"
       "       stackrunner-cli validate                     the content check\n"
-      "       stackrunner-cli autoplay [LEVEL...]          the playtest bot\n"
+      "       stackrunner-cli autoplay [LEVEL...]          the playtest bot (--panel: many)\n"
+      "       stackrunner-cli generate-level --map N ...   a first draft of a level\n"
       "       stackrunner-cli run SCRIPT                   a scenario script to a JSON trace\n"
       "       stackrunner-cli replay FILE                  a recorded session played back");
 }

@@ -27,6 +27,7 @@
 #include "game/runner/PlayerMoverment.h"
 #include "tests/content/ContentTools.h"
 #include "tests/game/core/TestSaves.h"
+#include "tools/LevelTools.h"
 
 namespace content_test {
 namespace {
@@ -290,6 +291,20 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
        "map01.track:2: theme: expected one name of letters, digits, - and _"},
       {"map 1\ntheme Nowhere\nstraight 40\n  20 checkpoint\nfinish\n",
        "themes/Nowhere.json: no such file (a level's `theme Nowhere` names this file)"},
+      // Play: walls taller than every stack the road allows, lava that burns the whole
+      // stack, flags where a revived runner would start in a hazard.
+      {"map 1\nstraight 40\n  4 cubes 0 x2\n  12 wall 2 2 2 2 2\n  20 checkpoint\nfinish\n",
+       "map01.track:4: wall at 12 cannot be passed: the road gives at most 2 cube(s) before it"},
+      {"map 5\nstraight 40\n  4 cubes 0 x2\n  12 wall 3s 3s 3s 3s 3s\n  20 checkpoint\nfinish\n",
+       "map01.track:4: wall at 12 cannot be passed: the road gives at most 2 cube(s) before it "
+       "and no lane has a gap, a lower or a breakable column"},
+      {"map 1\nstraight 60\n  4 cubes 0 x3\n  10 wall 1 1 1 1 1\n  20 lava 11.5\n  40 checkpoint\n"
+       "finish\n",
+       "map01.track:5: lava at 20 across the road burns 3 cube(s) but the road gives at most 2"},
+      {"map 1\nstraight 60\n  4 cubes 0 x4\n  20 lava 10 -2..0\n  24 checkpoint\nfinish\n",
+       "map01.track:5: checkpoint at 24 is on the lava at 20 (line 4); move it clear"},
+      {"map 1\nstraight 60\n  4 cubes 0 x4\n  20 wall 0 0 1 1 1\n  21 checkpoint\nfinish\n",
+       "map01.track:5: checkpoint at 21 is against the wall at 20 (line 4)"},
   };
   LevelFolder folder;
   for (const Case& c : cases) {
@@ -302,12 +317,51 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
     EXPECT_NE(r.output.find("nothing written"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder.Content() + "/Resources/Maps/Map1.json"));
   }
+  // From the shoot lesson's map on, a ball opens a breakable wall taller than the stack.
+  folder.Clear();
+  folder.Source("map01.track",
+                "map 5\nstraight 40\n  4 cubes 0 x2\n  12 wall 3 3s 3s 3s 3s\n  20 checkpoint\n"
+                "finish\n");
+  const CliResult ball = folder.Build();
+  EXPECT_EQ(ball.exitCode, 0) << ball.output;
   folder.Clear();
   folder.Source("map01.track", "map 1\nstraight 40\n  20 checkpoint\nfinish\n");
   folder.Source("first.track", "map 1\nstraight 30\n  20 checkpoint\nfinish\n");
   const CliResult twice = folder.Build();
   EXPECT_EQ(twice.exitCode, 1);
   EXPECT_NE(twice.output.find("map 1 is also built by"), std::string::npos) << twice.output;
+}
+
+TEST(GenerateLevel, DraftsAreTheSameForASeedAndBuildWithoutMistakes) {
+  struct Case {
+    const char* args;
+  };
+  const Case cases[] = {
+      {"--seed 1 --length 200 --difficulty 0 --mechanics walls,turns"},
+      {"--seed 2 --length 320 --difficulty 0.5 --mechanics walls,turns,lava,magnets,checkpoints"},
+      {"--seed 3 --length 400 --difficulty 1 --mechanics "
+       "walls,turns,lava,magnets,barriers,stones,bridges,speed,balls,checkpoints,ladder"},
+      {"--seed 4 --length 150 --difficulty 0.8 --mechanics walls,stones,speed,bridges"},
+  };
+  LevelFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string draft = folder.Content() + "/levels/map07.track";
+    const std::string args =
+        std::string("generate-level --map 7 --title Draft --theme Lagoon ") + c.args;
+    ASSERT_EQ(RunCli(args + " --out " + draft).exitCode, 0);
+    const CliResult printed = RunCli(args);
+    std::string written;
+    ASSERT_TRUE(stackrunner::tools::ReadTextFile(draft, written));
+    EXPECT_EQ(printed.output, written) << "one seed, one draft";
+    EXPECT_NE(written.find("map 7\ntitle Draft\ntheme Lagoon\n"), std::string::npos) << written;
+    const CliResult r = folder.Build();
+    EXPECT_EQ(r.exitCode, 0) << written << r.output;
+  }
+  for (const char* bad : {"--seed 1", "--map 7 --mechanics rockets", "--map 7 --difficulty 2",
+                          "--map 7 --length ten"}) {
+    EXPECT_EQ(RunCli(std::string("generate-level ") + bad).exitCode, 2) << bad;
+  }
 }
 
 TEST(BuildLevels, ThemeFilesAreCheckedKeyByKey) {

@@ -16,12 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/content/ContentTools.h"
 #include "tools/EndWithParent.h"
+#include "tools/LevelTools.h"
 
 namespace content_test {
 namespace {
@@ -91,6 +93,51 @@ TEST(PlaytestBot, PlaysTheLevelsNamedAndSaysWhatItDid) {
     const CliResult bad = RunCli(std::string("autoplay ") + args, true);
     EXPECT_EQ(bad.exitCode, 2) << args << ": " << bad.output;
   }
+}
+
+// The panel: each bot's win rate per level in the table, the same numbers in the
+// tab-separated file, and a plot of them. The planning bot wins the first map and the
+// straight runner too; the human-like bot plays the plan with late, imprecise hands, so its
+// runs end differently from the plan's.
+TEST(PlaytestBot, APanelOfBotsTabulatesAndPlotsEachLevel) {
+  ScratchDir dir("panel");
+  const std::string tsv = dir / "panel.tsv", plot = dir / "panel.svg";
+  const CliResult r =
+      RunCli("autoplay --panel 1 2 --seeds 2 --jobs 2 --tsv " + tsv + " --plot " + plot);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("plan: win cubes     x coins | human: win"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(
+      std::regex_search(r.output, std::regex("\\n\\s+1  First steps\\s+Lagoon\\s+\\|\\s+100%")))
+      << r.output;
+  std::ifstream in(tsv);
+  std::string header, one, two;
+  ASSERT_TRUE(std::getline(in, header) && std::getline(in, one) && std::getline(in, two));
+  EXPECT_EQ(header.rfind("level\ttitle\ttheme\tplan_win\tplan_cubes\tplan_multiplier", 0), 0u)
+      << header;
+  const auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream s(line);
+    for (std::string c; std::getline(s, c, '\t');) out.push_back(c);
+    return out;
+  };
+  const std::vector<std::string> first = cells(one), second = cells(two);
+  ASSERT_EQ(first.size(), 15u) << one;
+  ASSERT_EQ(second.size(), 15u) << two;
+  EXPECT_EQ(first[0], "1");
+  EXPECT_EQ(first[3], "1") << "the planning bot wins";
+  EXPECT_EQ(second[3], "1");
+  EXPECT_EQ(first[11], "1") << "the straight runner wins the first map";
+  EXPECT_EQ(second[11], "0") << "and not the second";
+  EXPECT_TRUE(first[5] != first[9] || first[6] != first[10] || second[5] != second[9] ||
+              second[6] != second[10])
+      << "the human's runs end as the plan's do: " << one << " / " << two;
+  std::string svg;
+  ASSERT_TRUE(stackrunner::tools::ReadTextFile(plot, svg));
+  EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+  EXPECT_NE(svg.find("human win rate"), std::string::npos);
+  for (const char* bad : {"--panel --seeds 0", "--panel --seeds x"})
+    EXPECT_EQ(RunCli(std::string("autoplay ") + bad).exitCode, 2) << bad;
 }
 
 // The output with the wall time and the ratio on its last line taken out (they are the only
