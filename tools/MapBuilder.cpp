@@ -38,6 +38,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/time/Time.h"
+#include "tools/MapBuildSteps.h"
 
 namespace stackrunner::tools {
 
@@ -134,31 +135,13 @@ class SceneryRandom {
   uint32_t state_;
 };
 
-struct Rect {  // on the ground plane
-  float x0, z0, x1, z1;
-  bool Overlaps(const Rect& o, float margin) const {
-    return x0 - margin < o.x1 && o.x0 - margin < x1 && z0 - margin < o.z1 && o.z0 - margin < z1;
-  }
-};
+using mapsteps::Leg;
+using mapsteps::Rect;
 
-struct LegGeometry {
-  int heading = 0;
-  glm::vec3 start{0.f};  // centre line at distance 0
-  float length = 0.f;
-  float groundFrom = 0.f;  // ground piece's start, distance along the leg (negative: back)
-  float groundTo = 0.f;
-  Turn turnAfter = Turn::None;
-  float speedAtEnd = 0.f;
-  float triggerAt = 0.f;  // turn trigger near edge
-  glm::vec3 At(float s, float lane = 0.f, float y = 0.f) const {
-    return start + Forward(heading) * s + Right(heading) * lane + glm::vec3(0.f, y, 0.f);
-  }
-  Rect Footprint(float from, float to, float halfWidth) const {
-    const glm::vec3 a = At(from, -halfWidth);
-    const glm::vec3 b = At(to, halfWidth);
-    return {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
-  }
-};
+void AddProblem(std::vector<SourceProblem>& problems, const LevelSource& level, int line,
+                std::string message) {
+  problems.push_back({level.file, line, std::move(message)});
+}
 
 // One box of a seven-segment digit: segments a..g as the usual display names them.
 void AddDigit(Json& children, char c, float x, float y, float w, float h, float z,
@@ -336,131 +319,143 @@ float TurnLead(float speed) {
   return 0.31f * speed;
 }
 
-Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
-              std::vector<SourceProblem>& problems, MapLayout* layout,
-              const LevelTheme* themeGiven) {
-  const LevelTheme defaultTheme;
-  const LevelTheme& theme = themeGiven != nullptr ? *themeGiven : defaultTheme;
-  auto problem = [&](int line, const std::string& message) {
-    problems.push_back({level.file, line, message});
-  };
-  const std::string mapName = "Map" + std::to_string(level.map);
+namespace mapsteps {
 
-  // --- geometry of the straights and the speeds the runner will have on them ---
-  std::vector<LegGeometry> legs;
-  {
-    int heading = 0;
-    glm::vec3 start(0.f);
-    float speed = tuning.forwardSpeed;
-    for (size_t i = 0; i < level.straights.size(); ++i) {
-      const Straight& s = level.straights[i];
-      LegGeometry g;
-      g.heading = heading;
-      g.start = start;
-      g.length = s.length;
-      g.groundFrom = i == 0 ? -kFirstGroundBack : -2.f * kCornerHalf;
-      g.groundTo = s.length;
-      g.turnAfter = i + 1 < level.straights.size() ? level.straights[i + 1].turnBefore : Turn::None;
-      std::vector<const TrackItem*> zones;
-      for (const TrackItem& item : s.items)
-        if (item.kind == TrackItem::Kind::Speed) zones.push_back(&item);
-      std::stable_sort(zones.begin(), zones.end(),
-                       [](const TrackItem* a, const TrackItem* b) { return a->at < b->at; });
-      for (const TrackItem* z : zones) speed = tuning.AfterZone(speed, z->speed);
-      g.speedAtEnd = speed;
-      if (g.turnAfter != Turn::None) {
-        const float corner = s.length + kCornerHalf;
-        // Near edge of the trigger: the contact volume is 1 deep, so it touches the trigger
-        // when the runner's origin is half a unit before it.
-        g.triggerAt = corner - TurnLead(speed) + 0.5f;
-        for (const TrackItem* z : zones)
-          if (z->at + 1.5f > g.triggerAt)
-            problem(z->line, "speed zone inside the turn at the end of the straight");
-        const glm::vec3 c = g.At(corner);
-        heading = g.turnAfter == Turn::Right ? heading + 1 : heading + 3;
-        heading &= 3;
-        start = c + Forward(heading) * kCornerHalf;
-        speed = tuning.forwardSpeedNormal * tuning.SpeedRatio;
-      }
-      legs.push_back(g);
+glm::vec3 Leg::At(float s, float lane, float y) const {
+  return start + Forward(heading) * s + Right(heading) * lane + glm::vec3(0.f, y, 0.f);
+}
+
+Rect Leg::Footprint(float from, float to, float halfWidth) const {
+  const glm::vec3 a = At(from, -halfWidth);
+  const glm::vec3 b = At(to, halfWidth);
+  return {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
+}
+
+std::vector<Leg> PlanLegs(const LevelSource& level, const RunnerTuning& tuning,
+                          std::vector<SourceProblem>& problems) {
+  std::vector<Leg> legs;
+  int heading = 0;
+  glm::vec3 start(0.f);
+  float speed = tuning.forwardSpeed;
+  for (size_t i = 0; i < level.straights.size(); ++i) {
+    const Straight& s = level.straights[i];
+    Leg g;
+    g.heading = heading;
+    g.start = start;
+    g.length = s.length;
+    g.groundFrom = i == 0 ? -kFirstGroundBack : -2.f * kCornerHalf;
+    g.groundTo = s.length;
+    g.turnAfter = i + 1 < level.straights.size() ? level.straights[i + 1].turnBefore : Turn::None;
+    std::vector<const TrackItem*> zones;
+    for (const TrackItem& item : s.items)
+      if (item.kind == TrackItem::Kind::Speed) zones.push_back(&item);
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](const TrackItem* a, const TrackItem* b) { return a->at < b->at; });
+    for (const TrackItem* z : zones) speed = tuning.AfterZone(speed, z->speed);
+    g.speedAtEnd = speed;
+    if (g.turnAfter != Turn::None) {
+      const float corner = s.length + kCornerHalf;
+      // Near edge of the trigger: the contact volume is 1 deep, so it touches the trigger
+      // when the runner's origin is half a unit before it.
+      g.triggerAt = corner - TurnLead(speed) + 0.5f;
+      for (const TrackItem* z : zones)
+        if (z->at + 1.5f > g.triggerAt)
+          AddProblem(problems, level, z->line,
+                     "speed zone inside the turn at the end of the straight");
+      const glm::vec3 c = g.At(corner);
+      heading = g.turnAfter == Turn::Right ? heading + 1 : heading + 3;
+      heading &= 3;
+      start = c + Forward(heading) * kCornerHalf;
+      speed = tuning.forwardSpeedNormal * tuning.SpeedRatio;
     }
+    legs.push_back(g);
   }
-  const float stepDepth =
-      legs.empty() ? kMinStepDepth : std::max(kMinStepDepth, legs.back().speedAtEnd * kStepSeconds);
   if (!legs.empty()) {
-    LegGeometry& last = legs.back();
-    last.groundTo = last.length + kLadderStart + stepDepth * kLadderSteps + 4.f;
+    Leg& last = legs.back();
+    last.groundTo = last.length + kLadderStart + StepDepth(legs) * kLadderSteps + 4.f;
   }
+  return legs;
+}
 
-  // Straights must not run into each other (neighbours share a corner and are skipped).
+float StepDepth(const std::vector<Leg>& legs) {
+  return legs.empty() ? kMinStepDepth
+                      : std::max(kMinStepDepth, legs.back().speedAtEnd * kStepSeconds);
+}
+
+void CheckCrossings(const LevelSource& level, const std::vector<Leg>& legs,
+                    std::vector<SourceProblem>& problems) {
   for (size_t i = 0; i < legs.size(); ++i)
     for (size_t j = i + 2; j < legs.size(); ++j) {
       const Rect a = legs[i].Footprint(legs[i].groundFrom, legs[i].groundTo, kHalfRoad);
       const Rect b = legs[j].Footprint(legs[j].groundFrom, legs[j].groundTo, kHalfRoad);
       if (a.Overlaps(b, 3.f))
-        problem(level.straights[j].line, "this straight runs into the straight of line " +
-                                             std::to_string(level.straights[i].line) +
-                                             "; lengthen or shorten one");
+        AddProblem(problems, level, level.straights[j].line,
+                   "this straight runs into the straight of line " +
+                       std::to_string(level.straights[i].line) + "; lengthen or shorten one");
     }
+}
 
-  // Items must stay off the corners: out of the turn at the end of their straight, and a
-  // little after the corner (or the start) at the beginning.
+void CheckItemPlaces(const LevelSource& level, const std::vector<Leg>& legs,
+                     std::vector<SourceProblem>& problems) {
+  // Items stay off the corners: out of the turn at the end of their straight, and a little
+  // after the corner (or the start) at the beginning.
   for (size_t i = 0; i < legs.size(); ++i) {
     const Straight& s = level.straights[i];
     for (const TrackItem& item : s.items) {
+      const std::string what = KeywordOf(item.kind);
       if (item.at < 2.f)
-        problem(item.line, std::string(KeywordOf(item.kind)) +
-                               " is closer than 2 to the start of its straight; the runner is "
-                               "still turning (or standing) there");
+        AddProblem(problems, level, item.line,
+                   what +
+                       " is closer than 2 to the start of its straight; the runner is "
+                       "still turning (or standing) there");
       if (legs[i].turnAfter != Turn::None && item.kind != TrackItem::Kind::Speed &&
           item.at + item.Extent() > legs[i].triggerAt - 1.f)
-        problem(item.line, std::string(KeywordOf(item.kind)) + " is inside the turn at the end " +
-                               "of its straight; keep it before " +
-                               std::to_string(static_cast<int>(legs[i].triggerAt - 1.f)));
+        AddProblem(problems, level, item.line,
+                   what + " is inside the turn at the end of its straight; keep it before " +
+                       std::to_string(static_cast<int>(legs[i].triggerAt - 1.f)));
       if (i + 1 == legs.size() && item.at + item.Extent() > s.length - 1.f)
-        problem(item.line, std::string(KeywordOf(item.kind)) +
-                               " is on the finish line; keep it before " +
-                               std::to_string(static_cast<int>(s.length - 1.f)));
+        AddProblem(problems, level, item.line,
+                   what + " is on the finish line; keep it before " +
+                       std::to_string(static_cast<int>(s.length - 1.f)));
     }
   }
+}
 
-  // --- the map ---
-  Json road = Json::array();
-  Json track = Json::array();
-  Json flags = Json::array();
-  std::vector<Rect> footprints;  // for the scenery
+std::vector<Rect> Footprints(const std::vector<Leg>& legs) {
+  std::vector<Rect> footprints;
+  for (const Leg& g : legs) footprints.push_back(g.Footprint(g.groundFrom, g.groundTo, kHalfRoad));
+  return footprints;
+}
 
-  auto groundPiece = [&](const LegGeometry& g, float from, float to, const char* piece,
-                         float thickness) {
+namespace {
+
+// The road pieces of one leg, appended to `road`.
+class RoadPieces {
+ public:
+  RoadPieces(Json& road, const LevelTheme& theme) : road_(road), theme_(theme) {}
+
+  void Ground(const Leg& g, float from, float to, const char* piece, float thickness) {
     const bool alongX = (g.heading & 1) != 0;
     const glm::vec3 centre = g.At((from + to) * 0.5f, 0.f, -thickness * 0.5f);
     Json ground =
         Instance(std::string("Maps/Pieces/") + piece, "",
                  Transform(centre, alongX ? 90.f : 0.f, {kRoadWidth, thickness, to - from}));
-    if (std::string(piece) == "Road") Dress(ground, theme, theme.road);
-    road.push_back(std::move(ground));
-  };
-  auto rail = [&](const LegGeometry& g, float from, float to, float side) {
+    if (std::string(piece) == "Road") Dress(ground, theme_, theme_.road);
+    road_.push_back(std::move(ground));
+  }
+
+  void Rail(const Leg& g, float from, float to, float side) {
     if (to - from < 0.05f) return;
     const bool alongX = (g.heading & 1) != 0;
     const glm::vec3 centre = g.At((from + to) * 0.5f, side * kRailOffset, 0.12f);
     Json piece = Instance("Maps/Pieces/Rail", "",
                           Transform(centre, alongX ? 90.f : 0.f, {0.3f, 0.3f, to - from}));
-    Dress(piece, theme, theme.rail);
-    road.push_back(std::move(piece));
-  };
+    Dress(piece, theme_, theme_.rail);
+    road_.push_back(std::move(piece));
+  }
 
-  for (size_t i = 0; i < legs.size(); ++i) {
-    const LegGeometry& g = legs[i];
-    const Straight& s = level.straights[i];
-    footprints.push_back(g.Footprint(g.groundFrom, g.groundTo, kHalfRoad));
-
-    // Bridges cut the road; their decks carry the same centre line.
-    std::vector<std::pair<float, float>> bridges;
-    for (const TrackItem& item : s.items)
-      if (item.kind == TrackItem::Kind::Bridge)
-        bridges.emplace_back(item.at, item.at + item.length);
-    std::sort(bridges.begin(), bridges.end());
+  // Road spans and bridge decks in track order, so the pieces touched last are the ones ahead.
+  void Surface(const Leg& g, const std::vector<std::pair<float, float>>& bridges) {
     float from = g.groundFrom;
     std::vector<std::pair<float, float>> roadSpans;
     for (const auto& [b0, b1] : bridges) {
@@ -468,296 +463,341 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
       from = std::max(from, b1);
     }
     if (g.groundTo > from) roadSpans.emplace_back(from, g.groundTo);
-    // Road and decks in track order, so the pieces touched last are the ones ahead.
     size_t bi = 0;
     for (const auto& [r0, r1] : roadSpans) {
       while (bi < bridges.size() && bridges[bi].first < r0) {
-        groundPiece(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
+        Ground(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
         ++bi;
       }
-      groundPiece(g, r0, r1, "Road", 1.f);
+      Ground(g, r0, r1, "Road", 1.f);
     }
     for (; bi < bridges.size(); ++bi)
-      groundPiece(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
+      Ground(g, bridges[bi].first, bridges[bi].second, "BridgeDeck", 0.4f);
+  }
 
-    // Rails: the side a turn goes to opens at the corners; the other side closes them.
-    const float turnSideBefore = s.turnBefore == Turn::Right  ? 1.f
-                                 : s.turnBefore == Turn::Left ? -1.f
-                                                              : 0.f;
+  // Rails: the side a turn goes to opens at the corners; the other side closes them.
+  void Rails(const Leg& g, bool first, Turn turnBefore,
+             const std::vector<std::pair<float, float>>& bridges) {
+    const float turnSideBefore = turnBefore == Turn::Right  ? 1.f
+                                 : turnBefore == Turn::Left ? -1.f
+                                                            : 0.f;
     const float turnSideAfter = g.turnAfter == Turn::Right  ? 1.f
                                 : g.turnAfter == Turn::Left ? -1.f
                                                             : 0.f;
     for (float side : {-1.f, 1.f}) {
       float r0 = g.groundFrom;
-      if (i > 0 && side == turnSideBefore) r0 = 0.f;
+      if (!first && side == turnSideBefore) r0 = 0.f;
       float r1 = g.groundTo;
       if (g.turnAfter != Turn::None && side == -turnSideAfter) r1 = g.length + 2.f * kCornerHalf;
       float at = r0;
       for (const auto& [b0, b1] : bridges) {
-        rail(g, at, std::min(b0, r1), side);
+        Rail(g, at, std::min(b0, r1), side);
         at = std::max(at, b1);
       }
-      rail(g, at, r1, side);
+      Rail(g, at, r1, side);
     }
+  }
+
+  // Wooden posts and hand rails along each deck.
+  void BridgeRails(const Leg& g, const std::vector<std::pair<float, float>>& bridges) {
     for (const auto& [b0, b1] : bridges) {
-      // Wooden posts and hand rails along the deck.
       for (float side : {-1.f, 1.f}) {
         const int posts = std::max(2, static_cast<int>((b1 - b0) / 2.f) + 1);
         for (int p = 0; p < posts; ++p) {
           const float at = b0 + (b1 - b0) * static_cast<float>(p) / static_cast<float>(posts - 1);
-          road.push_back(Visual("Post", "Box", "Track/WoodDark",
-                                Transform(g.At(at, side * kRailOffset, 0.45f), YawOf(g.heading),
-                                          {0.22f, 0.9f, 0.22f})));
+          road_.push_back(Visual("Post", "Box", "Track/WoodDark",
+                                 Transform(g.At(at, side * kRailOffset, 0.45f), YawOf(g.heading),
+                                           {0.22f, 0.9f, 0.22f})));
         }
-        road.push_back(Visual("HandRail", "Box", "Track/Wood",
-                              Transform(g.At((b0 + b1) * 0.5f, side * kRailOffset, 0.85f),
-                                        YawOf(g.heading), {0.16f, 0.12f, b1 - b0})));
+        road_.push_back(Visual("HandRail", "Box", "Track/Wood",
+                               Transform(g.At((b0 + b1) * 0.5f, side * kRailOffset, 0.85f),
+                                         YawOf(g.heading), {0.16f, 0.12f, b1 - b0})));
       }
     }
   }
 
-  // --- items ---
-  struct FlagAt {
-    size_t leg;
-    float at;
-  };
-  std::vector<FlagAt> flagPlaces;
+ private:
+  Json& road_;
+  const LevelTheme& theme_;
+};
+
+// Where the bridges of straight `s` cut its road, in order.
+std::vector<std::pair<float, float>> BridgeSpans(const Straight& s) {
+  std::vector<std::pair<float, float>> bridges;
+  for (const TrackItem& item : s.items)
+    if (item.kind == TrackItem::Kind::Bridge) bridges.emplace_back(item.at, item.at + item.length);
+  std::sort(bridges.begin(), bridges.end());
+  return bridges;
+}
+
+}  // namespace
+
+Json BuildRoad(const LevelSource& level, const std::vector<Leg>& legs, const LevelTheme& theme) {
+  Json road = Json::array();
+  RoadPieces pieces(road, theme);
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const Straight& s = level.straights[i];
+    // Bridges cut the road; their decks carry the same centre line.
+    const std::vector<std::pair<float, float>> bridges = BridgeSpans(s);
+    pieces.Surface(legs[i], bridges);
+    pieces.Rails(legs[i], i == 0, s.turnBefore, bridges);
+    pieces.BridgeRails(legs[i], bridges);
+  }
+  return road;
+}
+
+namespace {
+
+// `count` instances of `path` from `at`, `every` apart along lane `lane`, `y` up.
+void AddRow(Json& children, const Leg& g, const char* path, float at, float every, int count,
+            int lane, float y) {
+  for (int n = 0; n < count; ++n)
+    children.push_back(
+        Instance(path, "",
+                 Transform(g.At(at + every * static_cast<float>(n), static_cast<float>(lane), y),
+                           YawOf(g.heading))));
+}
+
+Json WallOf(const Leg& g, const TrackItem& item, int number) {
+  Json wall = {{"name", "Wall" + std::to_string(number)},
+               {"transform", Transform(g.At(item.at + 0.5f), YawOf(g.heading))},
+               {"children", Json::array()}};
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    const int h = item.heights[static_cast<size_t>(lane)];
+    if (h <= 0) continue;
+    // One column of boxes per lane, from the road up.
+    wall["children"].push_back(
+        Instance(WallColumnPath(h, item.stone[static_cast<size_t>(lane)]), "",
+                 Transform({static_cast<float>(lane - kLaneReach), 0.f, 0.f})));
+  }
+  return wall;
+}
+
+void AddLava(Json& children, const Leg& g, const TrackItem& item) {
+  const float at = item.at;
+  const float width = static_cast<float>(item.laneTo - item.laneFrom + 1);
+  const float lane = static_cast<float>(item.laneFrom + item.laneTo) * 0.5f;
+  const float len = item.length;
+  const bool alongX = (g.heading & 1) != 0;
+  children.push_back(Instance(
+      "Maps/Pieces/Lava", "Lava" + std::to_string(children.size()),
+      Transform(g.At(at + len * 0.5f, lane, 0.03f), alongX ? 90.f : 0.f, {width, 0.06f, len})));
+  // Embers rising off it, one emitter every 4 units.
+  const int emitters = std::max(1, static_cast<int>(std::round(len / 4.f)));
+  for (int e = 0; e < emitters; ++e) {
+    const float s = at + len * (static_cast<float>(e) + 0.5f) / static_cast<float>(emitters);
+    Json embers = Instance("Maps/Pieces/LavaEmbers", "", Transform(g.At(s, lane, 0.1f)));
+    embers["components"] = Json::array(
+        {{{"type", "ParticleSystem"},
+          {"shapeRadius", Round(std::min(width, 4.f) * 0.5f)},
+          {"randomSeed", static_cast<int>(std::lround(s * 7.f + lane * 3.f)) % 1000 + 1}}});
+    children.push_back(std::move(embers));
+  }
+}
+
+// One item of leg `g` into `children` (a checkpoint goes to `flags` instead).
+void AddItem(Json& children, std::vector<FlagPlace>& flags, int& walls, size_t legIndex,
+             const Leg& g, const TrackItem& item) {
+  const float at = item.at;
+  const float yaw = YawOf(g.heading);
+  using K = TrackItem::Kind;
+  switch (item.kind) {
+    case K::Cube:
+      AddRow(children, g, "Cube/CollectCube", at, 0.f, 1, item.lane, 0.5f);
+      break;
+    case K::Cubes:
+      AddRow(children, g, "Cube/CollectCube", at, item.every, item.count, item.lane, 0.5f);
+      break;
+    case K::CubeRow:
+      for (int lane = item.laneFrom; lane <= item.laneTo; ++lane)
+        AddRow(children, g, "Cube/CollectCube", at, 0.f, 1, lane, 0.5f);
+      break;
+    case K::Coin:
+      AddRow(children, g, "Maps/Pieces/Coin", at, 0.f, 1, item.lane, 0.9f);
+      break;
+    case K::Coins:
+      AddRow(children, g, "Maps/Pieces/Coin", at, item.every, item.count, item.lane, 0.9f);
+      break;
+    case K::Gem:
+      AddRow(children, g, "Maps/Pieces/Gem", at, 0.f, 1, item.lane, 1.f);
+      break;
+    case K::Magnet:
+      children.push_back(Instance("Maps/Pieces/Magnet", "Magnet",
+                                  Transform(g.At(at, static_cast<float>(item.lane), 0.8f), yaw)));
+      break;
+    case K::Wall:
+      children.push_back(WallOf(g, item, ++walls));
+      break;
+    case K::Lava:
+      AddLava(children, g, item);
+      break;
+    case K::Bridge:
+      children.push_back(Instance("Maps/Pieces/BridgeTrigger", "Bridge",
+                                  Transform(g.At(std::max(0.f, at - 1.5f) + 0.5f, 0.f, 0.f), yaw)));
+      break;
+    case K::Barrier: {
+      Json barrier = Instance("Maps/Pieces/Barrier", "Barrier", Transform(g.At(at), yaw));
+      barrier["components"] =
+          Json::array({{{"type", "CylinderBarrier"}, {"duration", Round(item.period)}}});
+      children.push_back(std::move(barrier));
+      break;
+    }
+    case K::Speed:
+      children.push_back(Instance("Maps/Pieces/Speed" + std::to_string(item.speed),
+                                  "Speed" + std::to_string(item.speed),
+                                  Transform(g.At(at + 0.75f), yaw)));
+      break;
+    case K::CheckPoint:
+      flags.push_back({legIndex, at});
+      break;
+  }
+}
+
+}  // namespace
+
+TrackItems BuildTrack(const LevelSource& level, const std::vector<Leg>& legs) {
+  TrackItems out;
   int walls = 0;
   for (size_t i = 0; i < legs.size(); ++i) {
-    const LegGeometry& g = legs[i];
-    const Straight& s = level.straights[i];
-    const float yaw = YawOf(g.heading);
+    const Leg& g = legs[i];
     Json leg = {{"name", "Straight" + std::to_string(i + 1)}, {"children", Json::array()}};
     Json& children = leg["children"];
     std::vector<const TrackItem*> ordered;
-    for (const TrackItem& item : s.items) ordered.push_back(&item);
+    for (const TrackItem& item : level.straights[i].items) ordered.push_back(&item);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const TrackItem* a, const TrackItem* b) { return a->at < b->at; });
-    using K = TrackItem::Kind;
-    for (const TrackItem* item : ordered) {
-      const float at = item->at;
-      switch (item->kind) {
-        case K::Cube:
-          children.push_back(
-              Instance("Cube/CollectCube", "",
-                       Transform(g.At(at, static_cast<float>(item->lane), 0.5f), yaw)));
-          break;
-        case K::Cubes:
-          for (int n = 0; n < item->count; ++n)
-            children.push_back(Instance("Cube/CollectCube", "",
-                                        Transform(g.At(at + item->every * static_cast<float>(n),
-                                                       static_cast<float>(item->lane), 0.5f),
-                                                  yaw)));
-          break;
-        case K::CubeRow:
-          for (int lane = item->laneFrom; lane <= item->laneTo; ++lane)
-            children.push_back(Instance("Cube/CollectCube", "",
-                                        Transform(g.At(at, static_cast<float>(lane), 0.5f), yaw)));
-          break;
-        case K::Coin:
-          children.push_back(
-              Instance("Maps/Pieces/Coin", "",
-                       Transform(g.At(at, static_cast<float>(item->lane), 0.9f), yaw)));
-          break;
-        case K::Coins:
-          for (int n = 0; n < item->count; ++n)
-            children.push_back(Instance("Maps/Pieces/Coin", "",
-                                        Transform(g.At(at + item->every * static_cast<float>(n),
-                                                       static_cast<float>(item->lane), 0.9f),
-                                                  yaw)));
-          break;
-        case K::Gem:
-          children.push_back(
-              Instance("Maps/Pieces/Gem", "",
-                       Transform(g.At(at, static_cast<float>(item->lane), 1.f), yaw)));
-          break;
-        case K::Magnet:
-          children.push_back(
-              Instance("Maps/Pieces/Magnet", "Magnet",
-                       Transform(g.At(at, static_cast<float>(item->lane), 0.8f), yaw)));
-          break;
-        case K::Wall: {
-          Json wall = {{"name", "Wall" + std::to_string(++walls)},
-                       {"transform", Transform(g.At(at + 0.5f), yaw)},
-                       {"children", Json::array()}};
-          for (int lane = 0; lane < kLaneCount; ++lane) {
-            const int h = item->heights[static_cast<size_t>(lane)];
-            if (h <= 0) continue;
-            // One column of boxes per lane, from the road up.
-            wall["children"].push_back(
-                Instance(WallColumnPath(h, item->stone[static_cast<size_t>(lane)]), "",
-                         Transform({static_cast<float>(lane - kLaneReach), 0.f, 0.f})));
-          }
-          children.push_back(std::move(wall));
-          break;
-        }
-        case K::Lava: {
-          const float width = static_cast<float>(item->laneTo - item->laneFrom + 1);
-          const float lane = static_cast<float>(item->laneFrom + item->laneTo) * 0.5f;
-          const float len = item->length;
-          const bool alongX = (g.heading & 1) != 0;
-          children.push_back(Instance("Maps/Pieces/Lava", "Lava" + std::to_string(children.size()),
-                                      Transform(g.At(at + len * 0.5f, lane, 0.03f),
-                                                alongX ? 90.f : 0.f, {width, 0.06f, len})));
-          // Embers rising off it, one emitter every 4 units.
-          const int emitters = std::max(1, static_cast<int>(std::round(len / 4.f)));
-          for (int e = 0; e < emitters; ++e) {
-            const float s =
-                at + len * (static_cast<float>(e) + 0.5f) / static_cast<float>(emitters);
-            Json embers = Instance("Maps/Pieces/LavaEmbers", "", Transform(g.At(s, lane, 0.1f)));
-            embers["components"] = Json::array(
-                {{{"type", "ParticleSystem"},
-                  {"shapeRadius", Round(std::min(width, 4.f) * 0.5f)},
-                  {"randomSeed", static_cast<int>(std::lround(s * 7.f + lane * 3.f)) % 1000 + 1}}});
-            children.push_back(std::move(embers));
-          }
-          break;
-        }
-        case K::Bridge:
-          children.push_back(
-              Instance("Maps/Pieces/BridgeTrigger", "Bridge",
-                       Transform(g.At(std::max(0.f, at - 1.5f) + 0.5f, 0.f, 0.f), yaw)));
-          break;
-        case K::Barrier: {
-          Json barrier = Instance("Maps/Pieces/Barrier", "Barrier", Transform(g.At(at), yaw));
-          barrier["components"] =
-              Json::array({{{"type", "CylinderBarrier"}, {"duration", Round(item->period)}}});
-          children.push_back(std::move(barrier));
-          break;
-        }
-        case K::Speed:
-          children.push_back(Instance("Maps/Pieces/Speed" + std::to_string(item->speed),
-                                      "Speed" + std::to_string(item->speed),
-                                      Transform(g.At(at + 0.75f), yaw)));
-          break;
-        case K::CheckPoint:
-          flagPlaces.push_back({i, at});
-          break;
-      }
-    }
+    for (const TrackItem* item : ordered) AddItem(children, out.flags, walls, i, g, *item);
     if (g.turnAfter != Turn::None) {
       const float depth = ZoneDepth(g.speedAtEnd);
-      children.push_back(
-          Instance(g.turnAfter == Turn::Right ? "Maps/Pieces/TurnRight" : "Maps/Pieces/TurnLeft",
-                   g.turnAfter == Turn::Right ? "TurnRight" : "TurnLeft",
-                   Transform(g.At(g.triggerAt + depth * 0.5f, 0.f, 0.f), yaw, {1.f, 1.f, depth})));
+      const bool right = g.turnAfter == Turn::Right;
+      children.push_back(Instance(right ? "Maps/Pieces/TurnRight" : "Maps/Pieces/TurnLeft",
+                                  right ? "TurnRight" : "TurnLeft",
+                                  Transform(g.At(g.triggerAt + depth * 0.5f, 0.f, 0.f),
+                                            YawOf(g.heading), {1.f, 1.f, depth})));
     }
-    track.push_back(std::move(leg));
+    out.track.push_back(std::move(leg));
   }
+  return out;
+}
 
-  // --- flags, under one parent in track order ---
+Json BuildFlags(const LevelSource& level, const std::vector<Leg>& legs,
+                const std::vector<FlagPlace>& flagPlaces, std::vector<SourceProblem>& problems) {
+  Json flags = Json::array();
   for (size_t f = 0; f < flagPlaces.size(); ++f) {
-    const LegGeometry& g = legs[flagPlaces[f].leg];
+    const Leg& g = legs[flagPlaces[f].leg];
     flags.push_back(Instance("Maps/Pieces/Flag", "Flag" + std::to_string(f + 1),
                              Transform(g.At(flagPlaces[f].at + 0.5f), YawOf(g.heading))));
   }
-  if (flagPlaces.empty()) problem(0, "no checkpoint; every level has one to three");
+  if (flagPlaces.empty())
+    AddProblem(problems, level, 0, "no checkpoint; every level has one to three");
   if (flagPlaces.size() > 3)
-    problem(0, std::to_string(flagPlaces.size()) + " checkpoints; a level has one to three");
+    AddProblem(problems, level, 0,
+               std::to_string(flagPlaces.size()) + " checkpoints; a level has one to three");
+  return flags;
+}
 
-  // --- finish, ladder, end ---
+Json BuildFinish(const std::vector<Leg>& legs) {
   Json finish = Json::array();
-  if (!legs.empty()) {
-    const LegGeometry& g = legs.back();
-    const float yaw = YawOf(g.heading);
-    const float line = g.length;
-    // Its confetti is the one in front of the runner's camera, so the win shows it wherever
-    // on the ladder the run ends.
-    Json finishLine =
-        Instance("Maps/Pieces/FinishLine", "FinishLine", Transform(g.At(line + 0.5f), yaw));
-    finishLine["components"] =
-        Json::array({{{"type", "FinishLine"},
-                      {"particleSystemEnd", "Runner/CameraRig/Confetti:ParticleSystem"}}});
-    finish.push_back(std::move(finishLine));
-    // The ladder is drawn one unit deep per step and stretched to the step depth.
-    finish.push_back(Instance("Maps/Pieces/Ladder", "Ladder",
-                              Transform(g.At(line + kLadderStart), yaw, {1.f, 1.f, stepDepth})));
-    const float end = line + kLadderStart + stepDepth * kLadderSteps + 1.f;
-    const float endDepth = ZoneDepth(g.speedAtEnd);
-    finish.push_back(Instance("Maps/Pieces/End", "End",
-                              Transform(g.At(end + endDepth * 0.5f), yaw, {1.f, 1.f, endDepth})));
-  }
+  if (legs.empty()) return finish;
+  const Leg& g = legs.back();
+  const float yaw = YawOf(g.heading);
+  const float line = g.length;
+  const float stepDepth = StepDepth(legs);
+  // Its confetti is the one in front of the runner's camera, so the win shows it wherever on
+  // the ladder the run ends.
+  Json finishLine =
+      Instance("Maps/Pieces/FinishLine", "FinishLine", Transform(g.At(line + 0.5f), yaw));
+  finishLine["components"] =
+      Json::array({{{"type", "FinishLine"},
+                    {"particleSystemEnd", "Runner/CameraRig/Confetti:ParticleSystem"}}});
+  finish.push_back(std::move(finishLine));
+  // The ladder is drawn one unit deep per step and stretched to the step depth.
+  finish.push_back(Instance("Maps/Pieces/Ladder", "Ladder",
+                            Transform(g.At(line + kLadderStart), yaw, {1.f, 1.f, stepDepth})));
+  const float end = line + kLadderStart + stepDepth * kLadderSteps + 1.f;
+  const float endDepth = ZoneDepth(g.speedAtEnd);
+  finish.push_back(Instance("Maps/Pieces/End", "End",
+                            Transform(g.At(end + endDepth * 0.5f), yaw, {1.f, 1.f, endDepth})));
+  return finish;
+}
 
-  // --- the path and the checkpoint marks ---
-  Json wayPoints = Json::array();
-  std::vector<int> marks;
+Path BuildPath(const std::vector<Leg>& legs, const std::vector<FlagPlace>& flags) {
+  Path path;
   glm::vec3 last(0.f, kRunnerHeight, 0.f);
-  float pathLength = 0.f;
-  std::vector<float> flagPath;
   auto addPoint = [&](const glm::vec3& p) {
     const glm::vec3 q = p + glm::vec3(0.f, kRunnerHeight, 0.f);
-    pathLength += glm::distance(last, q);
+    path.length += glm::distance(last, q);
     last = q;
-    wayPoints.push_back(Vec(q));
-    return static_cast<int>(wayPoints.size()) - 1;
+    path.wayPoints.push_back(Vec(q));
+    return static_cast<int>(path.wayPoints.size()) - 1;
   };
-  {
-    size_t nextFlag = 0;
-    for (size_t i = 0; i < legs.size(); ++i) {
-      const LegGeometry& g = legs[i];
-      const float lead = TurnLead(g.speedAtEnd);
-      const float corner = g.length + kCornerHalf;
-      const float legEnd = g.turnAfter != Turn::None ? corner - lead : g.length;
-      while (nextFlag < flagPlaces.size() && flagPlaces[nextFlag].leg == i &&
-             flagPlaces[nextFlag].at < legEnd) {
-        marks.push_back(addPoint(g.At(flagPlaces[nextFlag].at)));
-        flagPath.push_back(pathLength);
-        ++nextFlag;
-      }
-      if (g.turnAfter != Turn::None) {
-        // Where the turn starts, and where the runner is when it starts counting along the new
-        // straight's axis (it measures its run along one axis at a time). The next way-point
-        // is further along the new straight, so the long diagonal to it is within a few tenths
-        // of what the runner counts there.
-        addPoint(g.At(corner - lead));
-        const glm::vec2 flip = AxisChangeInTurn(lead, g.speedAtEnd);
-        const float side = g.turnAfter == Turn::Right ? 1.f : -1.f;
-        addPoint(g.At(corner - lead + flip.x, side * flip.y));
-      } else {
-        addPoint(g.At(g.length));
-      }
+  size_t nextFlag = 0;
+  for (size_t i = 0; i < legs.size(); ++i) {
+    const Leg& g = legs[i];
+    const float lead = TurnLead(g.speedAtEnd);
+    const float corner = g.length + kCornerHalf;
+    const float legEnd = g.turnAfter != Turn::None ? corner - lead : g.length;
+    while (nextFlag < flags.size() && flags[nextFlag].leg == i && flags[nextFlag].at < legEnd) {
+      path.marks.push_back(addPoint(g.At(flags[nextFlag].at)));
+      path.flagDistances.push_back(path.length);
+      ++nextFlag;
+    }
+    if (g.turnAfter != Turn::None) {
+      // Where the turn starts, and where the runner is when it starts counting along the new
+      // straight's axis (it measures its run along one axis at a time). The next way-point is
+      // further along the new straight, so the long diagonal to it is within a few tenths of
+      // what the runner counts there.
+      addPoint(g.At(corner - lead));
+      const glm::vec2 flip = AxisChangeInTurn(lead, g.speedAtEnd);
+      const float side = g.turnAfter == Turn::Right ? 1.f : -1.f;
+      addPoint(g.At(corner - lead + flip.x, side * flip.y));
+    } else {
+      addPoint(g.At(g.length));
     }
   }
+  return path;
+}
 
-  // --- scenery: the theme's pieces beside the track, hidden on weak devices ---
+Json BuildScenery(const LevelSource& level, const std::vector<Leg>& legs,
+                  const std::vector<Rect>& footprints, const LevelTheme& theme) {
   Json scenery = Json::array();
   float totalWeight = 0.f;
   for (const SceneryPiece& p : theme.scenery) totalWeight += p.weight;
-  if (totalWeight > 0.f) {
-    SceneryRandom random(static_cast<uint32_t>(level.seed));
-    std::vector<Rect> taken = footprints;
-    for (size_t i = 0; i < legs.size(); ++i) {
-      const LegGeometry& g = legs[i];
-      for (float at = g.groundFrom + 6.f; at < g.groundTo;
-           at += random.Range(theme.sceneryGap.x, theme.sceneryGap.y)) {
-        const float side = random.Next() < 0.5f ? -1.f : 1.f;
-        const float lateral = side * random.Range(theme.sceneryNear, theme.sceneryFar);
-        const glm::vec3 p = g.At(at, lateral);
-        float pick = random.Next() * totalWeight;
-        const SceneryPiece* piece = &theme.scenery.back();
-        for (const SceneryPiece& candidate : theme.scenery) {
-          if (pick < candidate.weight) {
-            piece = &candidate;
-            break;
-          }
-          pick -= candidate.weight;
+  if (totalWeight <= 0.f) return scenery;
+  SceneryRandom random(static_cast<uint32_t>(level.seed));
+  std::vector<Rect> taken = footprints;
+  for (const Leg& g : legs) {
+    for (float at = g.groundFrom + 6.f; at < g.groundTo;
+         at += random.Range(theme.sceneryGap.x, theme.sceneryGap.y)) {
+      const float side = random.Next() < 0.5f ? -1.f : 1.f;
+      const float lateral = side * random.Range(theme.sceneryNear, theme.sceneryFar);
+      const glm::vec3 p = g.At(at, lateral);
+      float pick = random.Next() * totalWeight;
+      const SceneryPiece* piece = &theme.scenery.back();
+      for (const SceneryPiece& candidate : theme.scenery) {
+        if (pick < candidate.weight) {
+          piece = &candidate;
+          break;
         }
-        const float size = std::round(random.Range(0.8f, 1.25f) * 100.f) / 100.f;
-        const float radius = piece->radius * size;
-        const Rect r{p.x - radius, p.z - radius, p.x + radius, p.z + radius};
-        bool clear = true;
-        for (const Rect& t : taken) clear = clear && !r.Overlaps(t, 3.f);
-        if (!clear) continue;
-        taken.push_back(r);
-        scenery.push_back(
-            Instance("Maps/Scenery/" + piece->piece, "",
-                     Transform({p.x, theme.groundHeight, p.z}, std::round(random.Range(0.f, 360.f)),
-                               glm::vec3(size))));
+        pick -= candidate.weight;
       }
+      const float size = std::round(random.Range(0.8f, 1.25f) * 100.f) / 100.f;
+      const float radius = piece->radius * size;
+      const Rect r{p.x - radius, p.z - radius, p.x + radius, p.z + radius};
+      bool clear = true;
+      for (const Rect& t : taken) clear = clear && !r.Overlaps(t, 3.f);
+      if (!clear) continue;
+      taken.push_back(r);
+      scenery.push_back(Instance("Maps/Scenery/" + piece->piece, "",
+                                 Transform({p.x, theme.groundHeight, p.z},
+                                           std::round(random.Range(0.f, 360.f)), glm::vec3(size))));
     }
   }
+  return scenery;
+}
 
-  // --- the sea under everything (the sun rides with the runner's camera) ---
+Json BuildEnvironment(const std::vector<Rect>& footprints, const LevelTheme& theme) {
+  // The sea under everything (the sun rides with the runner's camera).
   Rect bounds = footprints.empty() ? Rect{0, 0, 0, 0} : footprints.front();
   for (const Rect& r : footprints)
     bounds = {std::min(bounds.x0, r.x0), std::min(bounds.z0, r.z0), std::max(bounds.x1, r.x1),
@@ -775,12 +815,34 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
     for (const auto& [key, value] : theme.look.items()) look[key] = value;
     environment["components"] = Json::array({look});
   }
+  return environment;
+}
 
-  // --- assembled: the path, the sun and sea, the road, flags, items, finish, scenery, runner ---
+}  // namespace mapsteps
+
+Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
+              std::vector<SourceProblem>& problems, MapLayout* layout,
+              const LevelTheme* themeGiven) {
+  using namespace mapsteps;
+  const LevelTheme defaultTheme;
+  const LevelTheme& theme = themeGiven != nullptr ? *themeGiven : defaultTheme;
+
+  const std::vector<Leg> legs = PlanLegs(level, tuning, problems);
+  CheckCrossings(level, legs, problems);
+  CheckItemPlaces(level, legs, problems);
+  const std::vector<Rect> footprints = Footprints(legs);
+  Json road = BuildRoad(level, legs, theme);
+  TrackItems items = BuildTrack(level, legs);
+  Json flags = BuildFlags(level, legs, items.flags, problems);
+  Json finish = BuildFinish(legs);
+  const Path path = BuildPath(legs, items.flags);
+  Json scenery = BuildScenery(level, legs, footprints, theme);
+
+  // Assembled: the path, the sun and sea, the road, flags, items, finish, scenery, runner.
   Json map = Json::object();
-  map["name"] = mapName;
+  map["name"] = "Map" + std::to_string(level.map);
   Json markJson = Json::array();
-  for (int m : marks) markJson.push_back(m);
+  for (int m : path.marks) markJson.push_back(m);
   Json manager = {
       {"type", "MapManager"}, {"trackPath", "Path:TweenPath"}, {"CheckPointMark", markJson}};
   if (!level.title.empty()) manager["levelName"] = level.title;
@@ -789,11 +851,11 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
   children.push_back(
       {{"name", "Path"},
        {"transform", Transform({0.f, kRunnerHeight, 0.f})},
-       {"components", Json::array({{{"type", "TweenPath"}, {"wayPoints", wayPoints}}})}});
-  children.push_back(std::move(environment));
+       {"components", Json::array({{{"type", "TweenPath"}, {"wayPoints", path.wayPoints}}})}});
+  children.push_back(BuildEnvironment(footprints, theme));
   children.push_back({{"name", "Road"}, {"children", std::move(road)}});
   children.push_back({{"name", "Flags"}, {"children", std::move(flags)}});
-  children.push_back({{"name", "Track"}, {"children", std::move(track)}});
+  children.push_back({{"name", "Track"}, {"children", std::move(items.track)}});
   children.push_back({{"name", "Finish"}, {"children", std::move(finish)}});
   children.push_back({{"name", "Scenery"}, {"children", std::move(scenery)}});
   children.push_back(Instance("Player/Runner", "Runner", Transform({0.f, kRunnerHeight, 0.f})));
@@ -801,12 +863,12 @@ Json BuildMap(const LevelSource& level, const RunnerTuning& tuning,
 
   if (layout != nullptr) {
     layout->legs.clear();
-    for (const LegGeometry& g : legs)
+    for (const Leg& g : legs)
       layout->legs.push_back(
           {g.heading, g.start.x, g.start.z, g.length, g.speedAtEnd, g.triggerAt});
-    layout->flagPathDistance = flagPath;
-    layout->pathLength = pathLength;
-    layout->checkPoints = static_cast<int>(flagPlaces.size());
+    layout->flagPathDistance = path.flagDistances;
+    layout->pathLength = path.length;
+    layout->checkPoints = static_cast<int>(items.flags.size());
   }
   return map;
 }
