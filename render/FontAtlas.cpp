@@ -14,7 +14,8 @@ namespace render {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
-// Symbols the game writes beyond Latin-1.
+// Symbols the game writes beyond Latin-1 (the web build cuts its font down to Latin-1 and
+// these, reading this list: app/web/Web.cmake).
 constexpr uint32_t kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                                          0x2022, 0x2026, 0x20AC, 0x2605, 0x2713, 0xFFFD};
 

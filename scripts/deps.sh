@@ -16,7 +16,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "web" ]; then
-  PACKAGES+=(emscripten node-acorn nodejs chromium python3)
+  PACKAGES+=(emscripten node-acorn nodejs chromium python3 fonttools)
 fi
 
 missing=()

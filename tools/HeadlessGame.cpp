@@ -146,7 +146,7 @@ HeadlessGame::~HeadlessGame() {
   SocialEventService::SetSink(nullptr);
   engine::Log::RemoveSink(logSink_);
   engine::Platform::SetDeviceOverride(std::nullopt);
-  engine::Platform::SetNetworkReachable(true);
+  engine::Platform::ClearNetworkOverride();
   if (engine::Resources::ContentRoot() != previousContentRoot_)
     engine::Resources::SetContentRoot(previousContentRoot_);
 }

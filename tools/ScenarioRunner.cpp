@@ -366,11 +366,16 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
         self->events_.push_back(std::move(e));
         if (!self->awaiting_.empty() && self->awaiting_ == event) self->awaited_ = true;
       });
+  // The device's vibrator: each pattern the game asks for, with its frame.
+  engine::Platform::SetVibrator([self](const std::vector<int>& pattern) {
+    self->vibrations_.push_back({{"frame", self->game_->Frame()}, {"pattern", pattern}});
+  });
   runner->game_->Engine().Scenes().LoadScene(scene);
   return runner;
 }
 
 ScenarioRunner::~ScenarioRunner() {
+  engine::Platform::SetVibrator(nullptr);
   bot_.reset();  // before the game it drives
 }
 
@@ -636,6 +641,7 @@ Json ScenarioRunner::Trace() const {
   t["events"] = events_;
   t["analytics"] = analytics_;
   t["social"] = social_;
+  t["vibrations"] = vibrations_;
   Json log = Json::array();
   for (const KeptLog& l : game_->LogLines())
     if (l.level != engine::LogLevel::Info)

@@ -80,6 +80,7 @@ class ScenarioRunner {
   nlohmann::json events_ = nlohmann::json::array();
   nlohmann::json analytics_ = nlohmann::json::array();
   nlohmann::json social_ = nlohmann::json::array();
+  nlohmann::json vibrations_ = nlohmann::json::array();
   nlohmann::json snapshots_ = nlohmann::json::array();
   nlohmann::json problems_ = nlohmann::json::array();
   size_t analyticsSeen_ = 0, socialSeen_ = 0;

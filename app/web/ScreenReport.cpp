@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -94,11 +95,14 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
 
   if (auto* runner = engine.GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>()) {
     const glm::vec3 p = runner->GetTransform()->Position();
-    report["runner"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+    report["runner"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"cubes", runner->cubeList.size()}};
   } else {
     report["runner"] = nullptr;
   }
-  report["sponsor"] = {{"visible", video.Visible()}, {"seconds", video.CountdownSeconds()}};
+  report["sponsor"] = {{"visible", video.Visible()},
+                       {"seconds", video.CountdownSeconds()},
+                       {"available", video.IsAvailable()}};
+  report["online"] = engine::Platform::IsNetworkReachable();
   report["pointers"] = input.Held();
   report["sound"] = soundStarted;
   report["prefsOpen"] = prefsOpen;

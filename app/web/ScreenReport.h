@@ -6,14 +6,16 @@
 ///    "buttons":[{"name":"BtnChooseCube","path":"Canvas/.../BtnChooseCube","x":72,"y":690,
 ///                "width":110,"height":94,"moving":false},...],
 ///    "sliders":[{"name":"SliderMusic","x":..,"y":..,"width":..,"height":..,"value":0.8}],
-///    "runner":{"x":0.0,"y":0.5,"z":12.3},"sponsor":{"visible":false,"seconds":0},
-///    "pointers":1,"sound":true,"prefsOpen":true}
+///    "runner":{"x":0.0,"y":0.5,"z":12.3,"cubes":3},
+///    "sponsor":{"visible":false,"seconds":0,"available":true},
+///    "pointers":1,"sound":true,"prefsOpen":true,"online":true}
 ///
 /// texts: the interface texts drawn this frame (in draw order, the invisible ones left out);
 /// buttons, sliders: the widgets a press would operate, with their rectangles in CSS pixels
 /// of the canvas (origin top-left), "moving" while a tween carries the widget or a parent
 /// (a panel's entrance: the rectangle is not yet where it will rest); runner: the runner's
-/// world position, when there is one.
+/// world position and the cubes in its stack, when there is one; sponsor.available: whether a
+/// rewarded video could be shown now; online: the engine's network reachability.
 
 #include <string>
 

@@ -28,6 +28,27 @@ set(WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 if(NOT EXISTS ${WEB_FONT_SOURCE})
   message(FATAL_ERROR "web build: ${WEB_FONT_SOURCE} is missing; run scripts/deps.sh")
 endif()
+# The page ships the font cut down to the characters the renderer's atlas holds (Latin-1 and
+# render/FontAtlas.cpp's kExtraCodepoints), without hinting (the atlas is a distance field):
+# about 20 kB instead of 709 kB, the largest part of the content otherwise.
+find_program(WEB_FONT_SUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH)
+if(NOT WEB_FONT_SUBSET)
+  message(FATAL_ERROR "web build: pyftsubset is missing (Debian's fonttools); run scripts/deps.sh web")
+endif()
+file(READ ${CMAKE_SOURCE_DIR}/render/FontAtlas.cpp WEB_FONT_ATLAS_SOURCE)
+if(NOT WEB_FONT_ATLAS_SOURCE MATCHES "kExtraCodepoints\\[\\] = {([^}]*)}")
+  message(FATAL_ERROR "web build: kExtraCodepoints not found in render/FontAtlas.cpp")
+endif()
+string(REGEX REPLACE "[ \n]" "" WEB_FONT_EXTRAS "${CMAKE_MATCH_1}")
+string(REPLACE "0x" "U+" WEB_FONT_EXTRAS "${WEB_FONT_EXTRAS}")
+set(WEB_FONT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${WEB_FONT_SUBSET} ${WEB_FONT_SOURCE} "--unicodes=U+0020-007E,U+00A0-00FF,${WEB_FONT_EXTRAS}"
+    --no-hinting --output-file=${WEB_FONT}
+  DEPENDS ${WEB_FONT_SOURCE} ${CMAKE_SOURCE_DIR}/render/FontAtlas.cpp
+  COMMENT "Cutting the font down to the atlas's characters")
+add_custom_target(stackrunner-font DEPENDS ${WEB_FONT})
 
 # Debian's emscripten has libc++ 13: app/web/compat supplies <coroutine>, std::bit_cast and
 # the floating-point to_chars/from_chars that the C++20 code here expects.
@@ -44,7 +65,7 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${WEB_FONT_SOURCE}@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   list(APPEND WEB_LINK_OPTIONS -sASSERTIONS=1)
 else()
@@ -84,7 +105,35 @@ set_target_properties(stackrunner-web PROPERTIES OUTPUT_NAME stackrunner SUFFIX 
   RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 # Packed content: a changed file re-links (and so re-packs).
 file(GLOB_RECURSE WEB_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET stackrunner-web APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT_FILES})
-foreach(page_file index.html page.js)
+set_property(TARGET stackrunner-web APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT_FILES} ${WEB_FONT})
+add_dependencies(stackrunner-web stackrunner-font)
+foreach(page_file index.html page.js manifest.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/app/web/${page_file} ${WEB_SITE_DIR}/${page_file} COPYONLY)
 endforeach()
+
+# The home-screen icons, painted from the game's own sprites by a small program built with
+# the build machine's compiler (app/web/icons/MakeIcons.cpp).
+find_program(WEB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(WEB_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(WEB_ICONS ${WEB_SITE_DIR}/icon-192.png ${WEB_SITE_DIR}/icon-512.png
+  ${WEB_SITE_DIR}/icon-maskable-512.png ${WEB_SITE_DIR}/apple-touch-icon.png)
+set(WEB_ICON_TOOL ${CMAKE_BINARY_DIR}/host/make-icons)
+add_custom_command(OUTPUT ${WEB_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${WEB_HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR}
+    ${CMAKE_SOURCE_DIR}/app/web/icons/MakeIcons.cpp ${CMAKE_SOURCE_DIR}/render/SpritePainter.cpp
+    -o ${WEB_ICON_TOOL}
+  COMMAND ${WEB_ICON_TOOL} ${WEB_SITE_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/app/web/icons/MakeIcons.cpp ${CMAKE_SOURCE_DIR}/render/SpritePainter.cpp
+    ${CMAKE_SOURCE_DIR}/render/SpritePainter.h
+  COMMENT "Painting the web app's icons")
+
+# The service worker with this build's file list, and the pre-compressed copies
+# (app/web/FinishSite.mjs); run whenever any file of the site changes.
+add_custom_command(OUTPUT ${WEB_SITE_DIR}/sw.js
+  COMMAND ${WEB_NODE} ${CMAKE_SOURCE_DIR}/app/web/FinishSite.mjs ${WEB_SITE_DIR}
+  DEPENDS stackrunner-web ${WEB_ICONS} ${CMAKE_SOURCE_DIR}/app/web/FinishSite.mjs
+    ${CMAKE_SOURCE_DIR}/app/web/sw.js ${CMAKE_SOURCE_DIR}/app/web/index.html
+    ${CMAKE_SOURCE_DIR}/app/web/page.js ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest
+  COMMENT "Writing the service worker and the compressed files")
+add_custom_target(stackrunner-site ALL DEPENDS ${WEB_SITE_DIR}/sw.js)

@@ -25,6 +25,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/AppSession.h"
 #include "app/web/ScreenReport.h"
@@ -71,6 +72,9 @@ WebApp* gApp = nullptr;
 // The page's script offers these; see page.js.
 // clang-format off
 EM_JS(void, PageFirstFrame, (), { if (window.stackrunnerPage) stackrunnerPage.firstFrame(); });
+EM_JS(void, PageFrameDone, (double stepMs, double dt), {
+  if (window.stackrunnerPage) stackrunnerPage.frameDone(stepMs, dt);
+});
 EM_JS(void, PageFailed, (const char* why), {
   if (window.stackrunnerPage) stackrunnerPage.failed(UTF8ToString(why));
 });
@@ -87,6 +91,12 @@ EM_JS(void, PageLog, (int level, const char* text), {
   if (level >= 2) console.error(line);
   else if (level === 1) console.warn(line);
   else console.info(line);
+});
+// navigator.vibrate where the browser has it (not Safari, nor desktops without a motor,
+// which accept the call and do nothing).
+EM_JS(void, PageVibrate, (const int* pattern, int count), {
+  if (typeof navigator.vibrate !== 'function') return;
+  navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
 // navigator.deviceMemory (GB, Chrome only; 0 elsewhere).
 EM_JS(double, PageDeviceMemoryGB, (), { return Number(navigator.deviceMemory) || 0; });
@@ -152,12 +162,14 @@ void DrawFrame() {
       std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.f, kLongestFrameSeconds);
   app.lastMs = now;
   if (!app.hidden) app.engine.Step(dt);
+  const double stepMs = emscripten_get_now() - now;
   app.session->UpdateOverlay();
   app.renderer.Render(width, height, 0);
   if (!app.drewFirstFrame) {
     app.drewFirstFrame = true;
     PageFirstFrame();
   }
+  PageFrameDone(app.hidden ? 0.0 : stepMs, app.hidden ? 0.0 : dt);
   ApplyFrameRate(app);
 }
 
@@ -214,6 +226,11 @@ EMSCRIPTEN_KEEPALIVE void stackrunner_page_hidden(int hidden) {
   gApp->lastMs = emscripten_get_now();  // no jump in time on the way back
 }
 
+/// The browser's online state: 1 online, 0 offline (navigator.onLine and its events).
+EMSCRIPTEN_KEEPALIVE void stackrunner_online(int online) {
+  engine::Platform::SetDeviceOnline(online != 0);
+}
+
 /// Writes the saves now (the page is being left, or its graphics were lost).
 EMSCRIPTEN_KEEPALIVE void stackrunner_save() {
   if (gApp != nullptr) Guarded("save", [] { gApp->session->Prefs().Save(); });
@@ -264,6 +281,9 @@ int main() {
   // Sound starts on the first touch, which also starts play: synthesise the clips now.
   stackrunner::SoundBank::Prepare();
   engine::Platform::SetURLOpener(OpenInNewTab);
+  engine::Platform::SetVibrator([](const std::vector<int>& pattern) {
+    PageVibrate(pattern.data(), static_cast<int>(pattern.size()));
+  });
   ReadDeviceFromBrowser();
 
   if (!gApp->renderer.Initialize()) {

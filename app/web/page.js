@@ -11,10 +11,16 @@
 //   to the game too.
 // - A hidden page is the game's pause; leaving the page writes the saves.
 // - The store page opens in a new tab; when the browser blocks that, a link is shown.
+// - The browser's online state and its online/offline events are the game's reachability.
+// - Once the game has drawn, a service worker (sw.js) is registered: it keeps this build of
+//   the site for offline play, and a newer build takes over at the next start.
 // - stackrunnerPage.state() gives what the game shows now (ScreenReport), for tests and for
 //   looking at a running game from the console; runtimeMs, readyMs and firstFrameMs the
 //   times from the start of the page's load to the module being up, the game set up and
-//   its first drawn frame, milliseconds.
+//   its first drawn frame, milliseconds; touchToFrameMs the delays from a touch (or a
+//   move of it) to the end of the frame that took it, the last 120; stepMs, steps and
+//   gameSeconds the game's own time in its frames (Engine::Step, no drawing), their number
+//   and the game time they stepped.
 (function () {
   'use strict';
 
@@ -24,6 +30,7 @@
   var ready = false;
   var soundStarted = false;
   var wakeLock = null;
+  var touchAt = null;  // the oldest touch no frame has taken yet (event time, ms)
 
   function showMessage(text, link) {
     message.textContent = text;
@@ -44,14 +51,30 @@
     runtimeMs: null,  // the module downloaded, compiled and its content unpacked
     readyMs: null,    // the game set up (renderer, saves, first scene asked for)
     firstFrameMs: null,
+    touchToFrameMs: [],
+    stepMs: 0,
+    steps: 0,
+    gameSeconds: 0,
     errors: [],
+    // The end of every drawn frame; `stepMs` of it was the game's step.
+    frameDone: function (stepMs, dt) {
+      page.stepMs += stepMs;
+      page.steps += 1;
+      page.gameSeconds += dt;
+      if (touchAt === null) return;
+      page.touchToFrameMs.push(performance.now() - touchAt);
+      if (page.touchToFrameMs.length > 120) page.touchToFrameMs.shift();
+      touchAt = null;
+    },
     firstFrame: function () {
       page.firstFrameMs = performance.now();
       loading.hidden = true;
+      registerWorker();
     },
     ready: function () {
       page.readyMs = performance.now();
       ready = true;
+      sendOnline();
     },
     failed: function (why) {
       page.errors.push(why);
@@ -97,6 +120,21 @@
     onAbort: function (what) { page.failed('The game stopped (' + what + '). Reload the page.'); },
   };
 
+  function sendOnline() {
+    if (ready) Module._stackrunner_online(navigator.onLine ? 1 : 0);
+  }
+  window.addEventListener('online', sendOnline);
+  window.addEventListener('offline', sendOnline);
+
+  // Only in a secure context (https, or this machine's own address): a phone that opens
+  // http://<LAN address> plays without it.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function (e) {
+      console.warn('web app: no offline copy of the game (' + e.message + ')');
+    });
+  }
+
   function startSound() {
     if (!ready || soundStarted) return;
     soundStarted = true;
@@ -105,6 +143,7 @@
 
   function send(phase, e) {
     if (!ready) return;
+    if (touchAt === null && phase < 2) touchAt = e.timeStamp;
     var r = canvas.getBoundingClientRect();
     Module._stackrunner_pointer(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
   }

@@ -23,10 +23,14 @@ namespace {
 
 struct PlatformState {
   std::optional<DeviceInfo> deviceOverride;
-  bool networkReachable = true;
+  std::optional<bool> networkOverride;
+  bool deviceOnline = true;
   std::vector<std::string> openedURLs;
   bool systemOpenerEnabled = false;
   Platform::URLOpener urlOpener;  // empty: the default system opener
+  Platform::Vibrator vibrator;
+  int vibrationCount = 0;
+  std::vector<int> lastVibration;
   bool quitRequested = false;
   int qualityLevel = 0;
   int targetFrameRate = -1;
@@ -99,10 +103,19 @@ void Platform::SetDeviceOverride(std::optional<DeviceInfo> info) {
 }
 
 bool Platform::IsNetworkReachable() {
-  return State().networkReachable;
+  return State().networkOverride.value_or(State().deviceOnline);
 }
 void Platform::SetNetworkReachable(bool reachable) {
-  State().networkReachable = reachable;
+  State().networkOverride = reachable;
+}
+void Platform::ClearNetworkOverride() {
+  State().networkOverride.reset();
+}
+void Platform::SetDeviceOnline(bool online) {
+  State().deviceOnline = online;
+}
+bool Platform::DeviceOnline() {
+  return State().deviceOnline;
 }
 
 bool Platform::OpenURL(const std::string& url) {
@@ -133,6 +146,22 @@ bool Platform::SystemOpenerEnabled() {
 }
 void Platform::SetURLOpener(URLOpener opener) {
   State().urlOpener = std::move(opener);
+}
+
+void Platform::Vibrate(const std::vector<int>& patternMs) {
+  PlatformState& state = State();
+  ++state.vibrationCount;
+  state.lastVibration = patternMs;
+  if (state.vibrator) state.vibrator(patternMs);
+}
+void Platform::SetVibrator(Vibrator vibrator) {
+  State().vibrator = std::move(vibrator);
+}
+int Platform::VibrationCount() {
+  return State().vibrationCount;
+}
+const std::vector<int>& Platform::LastVibration() {
+  return State().lastVibration;
 }
 
 void Platform::Quit() {
@@ -179,7 +208,10 @@ int Platform::ReclaimMemoryCount() {
 }
 
 void Platform::ApplySettings() {
-  SetNetworkReachable(Settings::GetBool("network", true));
+  if (Settings::Has("network"))
+    SetNetworkReachable(Settings::GetBool("network", true));
+  else
+    ClearNetworkOverride();
   const bool hasOverride = Settings::Has("deviceOverride.processorFrequencyMHz") &&
                            Settings::Has("deviceOverride.graphicsMemoryMB") &&
                            Settings::Has("deviceOverride.systemMemoryMB");

@@ -25,10 +25,19 @@ class Platform {
   /// Replaces the OS's figures (tests, scenarios, the deviceOverride setting); nullopt clears.
   static void SetDeviceOverride(std::optional<DeviceInfo> info);
 
-  /// Whether the network is reachable; the engine does not probe, so this is the override
-  /// (default true).
+  /// Whether the network is reachable: the override when one is set (the "network"
+  /// setting, tests, scenarios), else what the device reports (SetDeviceOnline; a device
+  /// that reports nothing is online). The engine does not probe. Read it when it matters:
+  /// it can change between two frames (the browser going offline).
   static bool IsNetworkReachable();
+  /// Sets the override: reachability reads `reachable` whatever the device says.
   static void SetNetworkReachable(bool reachable);
+  /// Drops the override: reachability follows the device again.
+  static void ClearNetworkOverride();
+  /// What the device says of its network (the web app: the browser's online state and its
+  /// online/offline events); default online.
+  static void SetDeviceOnline(bool online);
+  static bool DeviceOnline();
 
   /// Records `url` in OpenedURLs(), then, when the system opener is enabled, hands it to the
   /// opener. Only http:// and https:// URLs are handed on; others are logged and refused.
@@ -43,6 +52,18 @@ class Platform {
   /// Replaces the system opener (the web app installs the browser's); an empty function
   /// restores the default, which starts `xdg-open URL` directly (an argument vector, no shell).
   static void SetURLOpener(URLOpener opener);
+
+  /// Hands a vibration pattern to the device: on and off times in turn, milliseconds.
+  using Vibrator = std::function<void(const std::vector<int>& patternMs)>;
+  /// Asks the device to vibrate `patternMs` (on, off, on... milliseconds; a new pattern
+  /// replaces one still playing). Counted and kept as LastVibration(), then handed to the
+  /// vibrator an app installed; without one (the desktop, headless) nothing vibrates.
+  static void Vibrate(const std::vector<int>& patternMs);
+  /// Installs the device's vibrator (the web app: the browser's); empty removes it.
+  static void SetVibrator(Vibrator vibrator);
+  /// Vibrate calls since the last reset, and the last pattern asked for (empty before one).
+  static int VibrationCount();
+  static const std::vector<int>& LastVibration();
 
   /// Asks the app to quit at the end of the frame; the app reads QuitRequested().
   static void Quit();
@@ -66,7 +87,8 @@ class Platform {
   /// Number of ReclaimMemory calls since the last reset.
   static int ReclaimMemoryCount();
 
-  /// Applies the settings that concern the platform: "network" (reachability, default true) and
+  /// Applies the settings that concern the platform: "network" (the reachability override
+  /// when true or false; null or absent clears it, so the device decides) and
   /// "deviceOverride" (set from its three fields when all are present, else cleared).
   static void ApplySettings();
 

@@ -67,8 +67,8 @@ std::optional<Problem> CheckStorePackageId(const Json& value) {
 }
 
 std::optional<Problem> CheckNetwork(const Json& value) {
-  if (value.is_boolean()) return std::nullopt;
-  return Problem{"/network", "true or false", Shorten(value)};
+  if (value.is_boolean() || value.is_null()) return std::nullopt;
+  return Problem{"/network", "true, false or null (the device decides)", Shorten(value)};
 }
 
 std::optional<Problem> CheckDeviceOverride(const Json& value) {

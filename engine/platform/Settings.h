@@ -5,7 +5,7 @@
 /// key ("deviceOverride.systemMemoryMB"). A missing key, a null value or a value of another type
 /// gives the caller's default (the last also logs a warning naming the key). Keys the engine
 /// knows are checked when the file loads: adsAppKey (8 hex characters), storePackageId (a
-/// non-empty string), network (true or false) and deviceOverride (null, or an object with the
+/// non-empty string), network (true, false or null) and deviceOverride (null, or an object with the
 /// three DeviceInfo fields as positive whole numbers). Call from the main thread.
 
 #include <string>

@@ -21,6 +21,7 @@
 /// | CurrentSkin | int | absent | 0 |
 /// | SkinOwn | int array (ArrayPrefs) | 1 then ten 0 | empty |
 /// | CurPercentLoadSkin | int | absent | 0 (percent) |
+/// | Vibration | int | absent | 0 (Vibration reads 1: on) |
 
 #include <string>
 
@@ -47,6 +48,7 @@ class KeySave {
   static inline const std::string CurrentSkin = "CurrentSkin";
   static inline const std::string SkinOwn = "SkinOwn";
   static inline const std::string CurPercentLoadSkin = "CurPercentLoadSkin";
+  static inline const std::string Vibration = "Vibration";
 };
 
 }  // namespace stackrunner

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
+#include "game/audio/Vibration.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/GemManager.h"
 #include "game/core/GoldManager.h"
@@ -37,6 +38,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 
   if (tag == KeyTags::Obstacle) {
     if (GamePlayController* c = Controller()) c->canAddCube = false;
+    Vibration::Play(Vibration::Moment::WallHit);
     runner->CheckCube();
   } else if (tag == KeyTags::CollectCube) {
     engine::Object::Destroy(touched);

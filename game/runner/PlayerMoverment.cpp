@@ -56,6 +56,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibration.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/Extension.h"
@@ -487,6 +488,7 @@ void PlayerMoverment::RemoveCube(engine::GameObject* _cube, bool isDelay) {
   if (_cube->IsDestroying()) return;
 
   if (SoundManager* sound = Sound()) sound->PlayDropCube();
+  Vibration::Play(Vibration::Moment::CubeLost);
 
   const GamePlayController* controller = Controller();
   const int multiplier = controller != nullptr ? controller->Xnumber : 0;

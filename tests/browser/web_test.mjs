@@ -22,6 +22,21 @@
 //   7. run: a finger's drag starts the run, the runner moves forward and follows the
 //      finger; a second finger that moves the other way does not steer it.
 //   8. reload: the coin balance and the music setting survive a reload.
+//   9. install: the manifest is valid (Chromium's own parser), served as
+//      application/manifest+json, its icons are the sizes it says; the service worker caches
+//      the whole build; a warm load (from that cache) is measured like the cold ones.
+//  10. offline: the server is stopped and the browser goes offline: a reload starts the game
+//      from the cache; it knows it is offline (no sponsor video, a video button shows none);
+//      vibration switched off in the settings (saved) makes a whole level silent; switched
+//      on again, the next level's run vibrates (the win or lose pattern at least). Back
+//      online, the video is available again.
+//  11. update: a second build (a changed page and module, its service worker written by the
+//      build's own last step) is served while a run goes on: a half-copied server (the new
+//      worker with an old file) installs nothing; the whole new build installs and waits,
+//      the run goes on with the first build's files; the next start runs the second build,
+//      every file of it, and the first build's cache is gone.
+//  12. level 12: the game's own time per frame in WebAssembly with a full stack, beside the
+//      native benchmark's figure when a release build is there (reported, not checked).
 //
 // Built for a loaded machine: every wait is for something the page reports (the game's
 // ScreenReport through stackrunnerPage.state(): scene, texts, controls and whether a tween
@@ -36,15 +51,16 @@
 // check adds a screenshot of the whole page at that moment (failure-N.png) and the page's
 // last state to the report. Exit code 0 when every check passed.
 
-import {spawn} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import zlib from 'node:zlib';
 import {chromium} from 'playwright-core';
 
+import {finishSite, kSiteFiles} from '../../app/web/FinishSite.mjs';
 import {brightness, colourCount, decodePng, difference, share} from './png.mjs';
+import {startServer} from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -98,41 +114,6 @@ function bounded(promise, ms, what) {
 }
 
 // ---- the page's server ---------------------------------------------------------------
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.unref();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const {port} = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function serve(dir) {
-  const port = await freePort();
-  const server = spawn(
-      'python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
-      {stdio: ['ignore', 'ignore', 'pipe']});
-  let log = '';
-  server.stderr.on('data', (d) => {
-    log += d;
-  });
-  const origin = `http://127.0.0.1:${port}`;
-  const start = Date.now();
-  while (Date.now() - start < kUiMs) {
-    try {
-      const response = await fetch(`${origin}/index.html`);
-      if (response.ok) return {origin, server, log: () => log};
-    } catch {
-    }
-    await sleep(kPollMs);
-  }
-  server.kill();
-  throw new Error(`the page server did not start on port ${port}: ${log}`);
-}
 
 // ---- checks and the report -----------------------------------------------------------
 
@@ -202,11 +183,29 @@ function launchOptions(executablePath) {
 // no game runs.
 const kBlank = '/test-blank.html';
 
+// Runs in every page before its own scripts: records the vibration calls (the browser's
+// own call still runs) and the layout shifts.
+function pageProbes() {
+  const probes = window.stackrunnerTest = {vibrations: [], largestShift: 0, shifts: 0};
+  const vibrate = Navigator.prototype.vibrate;
+  Navigator.prototype.vibrate = function (pattern) {
+    probes.vibrations.push(pattern);
+    return vibrate ? vibrate.call(this, pattern) : true;
+  };
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      probes.largestShift = Math.max(probes.largestShift, e.value);
+      probes.shifts += e.value;
+    }
+  }).observe({type: 'layout-shift', buffered: true});
+}
+
 async function newPhone(browser, origin) {
   const context = await browser.newContext(
       {viewport: kViewport, deviceScaleFactor: kScale, isMobile: true, hasTouch: true});
   context.setDefaultTimeout(kUiMs);
   context.setDefaultNavigationTimeout(kLoadMs);
+  await context.addInitScript(pageProbes);
   // Nothing leaves the machine: other addresses (the store page) get a stand-in page.
   await context.route(
       (url) => !url.href.startsWith(origin) || url.pathname === kBlank,
@@ -422,13 +421,44 @@ const cubes = (s) => Number(s.texts[s.texts.indexOf('UPGRADE') - 1]);
 
 // ---- the steps -----------------------------------------------------------------------
 
-async function measureLoads(browser, origin) {
+// The times of the load under way (from the start of the page's load, ms): module up, game
+// set up, first frame, home screen; the largest layout shift and their sum.
+async function loadTimes(page) {
+  await waitFor(page, 'the home screen', atHome, kLoadMs);
+  return page.evaluate(() => ({
+                         // What the page fetched over the network (compressed bodies and
+                         // headers; 0 for what a service worker answered).
+                         transferBytes: performance.getEntriesByType('navigation')
+                                            .concat(performance.getEntriesByType('resource'))
+                                            .reduce((sum, e) => sum + (e.transferSize || 0), 0),
+                         runtimeMs: Math.round(stackrunnerPage.runtimeMs),
+                         readyMs: Math.round(stackrunnerPage.readyMs),
+                         firstFrameMs: Math.round(stackrunnerPage.firstFrameMs),
+                         homeScreenByMs: Math.round(performance.now()),
+                         largestShift: stackrunnerTest.largestShift,
+                         shifts: stackrunnerTest.shifts,
+                       }));
+}
+
+/// Bytes the server sent since request number `from`, per encoding.
+function wire(server, from) {
+  const sent = {total: 0, files: {}};
+  for (const r of server.requests.slice(from)) {
+    sent.total += r.bytes;
+    sent.files[r.path] = `${r.bytes} B${r.encoding ? ` ${r.encoding}` : ''}`;
+  }
+  return sent;
+}
+
+async function measureLoads(browser, server) {
+  const origin = server.origin;
   for (let i = 0; i < 3; ++i) {
     begin(`1. load ${i + 1} of 3: a cold load to the home screen`);
     const context = await newPhone(browser, origin);
     const page = await context.newPage();
     livePage = page;
     watch(page, `load ${i + 1}`);
+    const requestsBefore = server.requests.length;
     await page.goto(`${origin}/index.html`, {waitUntil: 'domcontentloaded'});
     const before = await page.evaluate(() => ({
                                          shown: !document.getElementById('loading').hidden,
@@ -446,26 +476,20 @@ async function measureLoads(browser, origin) {
     must(
         `load ${i + 1}: the game starts without an error on the page`, errors.length === 0,
         errors.join('; '));
-    await waitFor(page, 'the home screen', atHome, kLoadMs);
-    const timing = await page.evaluate(() => ({
-                                         runtimeMs: stackrunnerPage.runtimeMs,
-                                         readyMs: stackrunnerPage.readyMs,
-                                         firstFrameMs: stackrunnerPage.firstFrameMs,
-                                         homeMs: performance.now(),
-                                         loadingHidden: document.getElementById('loading').hidden,
-                                       }));
+    const timing = await loadTimes(page);
+    timing.loadingHidden = await page.evaluate(() => document.getElementById('loading').hidden);
     if (i === 0) {
       check(
           'a loading message shows until the game draws',
           before.drawn || (before.shown && before.text.startsWith('Loading')), before.text);
       check('the loading message is gone once the game draws', timing.loadingHidden);
     }
-    report.loads.push({
-      runtimeMs: Math.round(timing.runtimeMs),
-      readyMs: Math.round(timing.readyMs),
-      firstFrameMs: Math.round(timing.firstFrameMs),
-      homeScreenByMs: Math.round(timing.homeMs)
-    });
+    delete timing.loadingHidden;
+    // What the server sent while the page loaded: the page's files, then the service
+    // worker's own copy of the site (which a browser's HTTP cache answers with "304 Not
+    // Modified"; the test's browser keeps no HTTP cache, so it is sent again here).
+    timing.overTheWire = wire(server, requestsBefore);
+    report.loads.push(timing);
     await Promise.all(failureShots);
     livePage = null;
     await context.close();
@@ -475,6 +499,8 @@ async function measureLoads(browser, origin) {
   report.readyMedianMs = median('readyMs');
   report.firstFrameMedianMs = median('firstFrameMs');
   report.homeScreenMedianMs = median('homeScreenByMs');
+  report.largestShiftCold = Math.max(...report.loads.map((l) => l.largestShift));
+  report.coldTransferMedianBytes = median('transferBytes');
   // Reported, not checked: times belong to docs/PERFORMANCE.md, not to pass or fail.
 }
 
@@ -678,6 +704,13 @@ async function play(browser, origin) {
   await fingers.lift(1);
   s = await eventually(page, (x) => x.pointers === 0);
   check('lifting the last finger leaves none held', s.pointers === 0, s.pointers);
+  // From a touch (or its move) to the end of the frame that took it: reported only.
+  const delays = (await page.evaluate(() => stackrunnerPage.touchToFrameMs)).sort((a, b) => a - b);
+  report.touchToFrameMs = {
+    median: Math.round(delays[Math.floor(delays.length / 2)] * 10) / 10,
+    largest: Math.round(delays[delays.length - 1] * 10) / 10,
+    touches: delays.length
+  };
 
   begin('8. reload: the coin balance and the music setting are kept');
   await frontOnly(page);
@@ -729,14 +762,413 @@ async function play(browser, origin) {
   await context.close();
 }
 
+// ---- the installed web app -----------------------------------------------------------
+
+/// The build id and file hashes a site's service worker was written with.
+function builtWorker(dir) {
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const build = JSON.parse(/const kBuild = ("[0-9a-f]+");/.exec(text)[1]);
+  const files = JSON.parse(/const kFiles = (\{[\s\S]*?\n\});/.exec(text)[1]);
+  return {build, files};
+}
+
+// Runs in the page: the build of the worker that controls it, the caches, and the SHA-256
+// of every file of the site as the page gets it now.
+async function pageBuild(names) {
+  const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, '0')).join('');
+  const controller = navigator.serviceWorker.controller;
+  const build = controller ? await new Promise((resolve) => {
+    navigator.serviceWorker.addEventListener('message', (e) => resolve(e.data.build), {once: true});
+    controller.postMessage('build');
+  }) : null;
+  const hashes = {};
+  for (const name of names) {
+    const body = await (await fetch(name)).arrayBuffer();
+    hashes[name] = hex(await crypto.subtle.digest('SHA-256', body));
+  }
+  return {build, caches: (await caches.keys()).sort(), hashes,
+          secondBuild: window.stackrunnerSecondBuild === true};
+}
+
+// Runs in the page: asks the browser to look for a new worker now and waits for what comes
+// of it: 'installed' (a new build waits), 'redundant' (its install failed) or 'none'.
+async function lookForUpdate() {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update().catch(() => {});
+  const worker = registration.installing;
+  if (!worker) return registration.waiting ? 'installed' : 'none';
+  if (worker.state === 'installed' || worker.state === 'redundant') return worker.state;
+  return new Promise((resolve) => worker.addEventListener('statechange', () => {
+    if (worker.state === 'installed' || worker.state === 'redundant') resolve(worker.state);
+  }));
+}
+
+// Runs in the page: waits until a service worker is active and its cache holds `count`
+// files; gives the cache's name.
+async function workerReady(count) {
+  await navigator.serviceWorker.ready;
+  for (;;) {
+    for (const key of await caches.keys()) {
+      if ((await (await caches.open(key)).keys()).length >= count) return key;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const siteNames = kSiteFiles.map(([name]) => name);
+
+async function install(browser, server) {
+  const origin = server.origin;
+  const context = await newPhone(browser, origin);
+  const page = await context.newPage();
+  livePage = page;
+  watch(page, 'app');
+  const cdp = await context.newCDPSession(page);
+
+  begin('9. install: the manifest, its icons, the service worker and a warm load');
+  await page.goto(`${origin}/index.html`);
+  let s = await home(page, 'the home screen');
+  const manifest = await cdp.send('Page.getAppManifest');
+  check(
+      'the manifest parses without an error or warning (Chromium\'s own reading)',
+      manifest.url.endsWith('/manifest.webmanifest') && manifest.errors.length === 0,
+      `${manifest.url} ${JSON.stringify(manifest.errors)}`);
+  const served = await page.evaluate(async () => {
+    const r = await fetch('manifest.webmanifest', {cache: 'no-store'});
+    return {type: r.headers.get('content-type'), text: await r.text()};
+  });
+  check(
+      'the manifest is served as application/manifest+json',
+      /^application\/manifest\+json/.test(served.type), served.type);
+  const app = JSON.parse(served.text);
+  check(
+      'the manifest: a name, standalone, portrait, theme colours, starting in its scope',
+      app.name === 'Stack Runner' && app.short_name && app.display === 'standalone' &&
+          app.orientation === 'portrait' && /^#[0-9a-f]{6}$/i.test(app.theme_color) &&
+          /^#[0-9a-f]{6}$/i.test(app.background_color) &&
+          new URL(app.start_url, `${origin}/`).href.startsWith(new URL(app.scope, `${origin}/`).href),
+      JSON.stringify({display: app.display, orientation: app.orientation, start: app.start_url}));
+  const purposes = new Set();
+  for (const icon of app.icons) {
+    const png = decodePng(Buffer.from(await (await fetch(`${origin}/${icon.src}`)).arrayBuffer()));
+    const [w, h] = icon.sizes.split('x').map(Number);
+    check(
+        `icon ${icon.src}: a ${icon.sizes} picture of the game's art`,
+        png.width === w && png.height === h && colourCount(png) > 60,
+        `${png.width} x ${png.height}, ${colourCount(png)} colours`);
+    if (w >= 192) purposes.add(`${icon.purpose} ${w >= 512 ? 512 : 192}`);
+  }
+  check(
+      'the icons phones ask for: 192 and 512 pixels, and a maskable one',
+      purposes.has('any 192') && purposes.has('any 512') && purposes.has('maskable 512'),
+      [...purposes].join(', '));
+  const installable = await cdp.send('Page.getInstallabilityErrors').catch((e) => ({error: e.message}));
+  report.installability = installable;
+  check(
+      'Chromium finds nothing that stops the app being installed',
+      Array.isArray(installable.installabilityErrors) &&
+          installable.installabilityErrors.every((e) => e.errorId === 'in-incognito'),
+      JSON.stringify(installable));
+
+  const first = builtWorker(site);
+  const cacheName = await bounded(
+      page.evaluate(workerReady, siteNames.length), kLoadMs, 'the service worker caching the site');
+  check('the service worker caches this build', cacheName === `stackrunner-${first.build}`, cacheName);
+
+  // Three warm loads: the same phone again, everything from the worker's cache.
+  const requestsBefore = server.requests.length;
+  report.warmLoads = [];
+  for (let i = 0; i < 3; ++i) {
+    await frontOnly(page);
+    await page.reload();
+    report.warmLoads.push(await loadTimes(page));
+  }
+  const warm = {overTheWire: wire(server, requestsBefore)};
+  for (const k of ['firstFrameMs', 'homeScreenByMs', 'largestShift', 'transferBytes'])
+    warm[k] = report.warmLoads.map((l) => l[k]).sort((a, b) => a - b)[1];
+  report.warmLoad = warm;
+  const got = await page.evaluate(pageBuild, siteNames);
+  check(
+      'a second visit is answered by the service worker, every file of this build',
+      got.build === first.build && siteNames.every((n) => got.hashes[n] === first.files[n].sha256),
+      `${got.build}; ${siteNames.filter((n) => got.hashes[n] !== first.files[n].sha256).join(', ')}`);
+  check(
+      'a second visit downloads none of the game (only the browser\'s check for a new worker)',
+      Object.keys(warm.overTheWire.files).every((p) => p.startsWith('/sw.js')),
+      JSON.stringify(warm.overTheWire.files));
+
+  begin('10. offline: the server stopped, the browser offline; the game starts and plays');
+  await server.stop();
+  await context.setOffline(true);
+  await frontOnly(page);
+  await page.reload();
+  s = await home(page, 'the home screen with no network');
+  check('offline: the game knows it (the browser\'s online state)', s.online === false, s.online);
+  check('offline: no sponsor video is available', s.sponsor.available === false);
+  const cubesBefore = cubes(s);
+  await tap(page, s, 'UIBeforePlay', 'BtnIncreaseCube');
+  s = await nextFrame(page, await nextFrame(page));
+  check(
+      'offline: a video button shows no sponsor video and grants nothing',
+      !s.sponsor.visible && cubes(s) === cubesBefore, `${cubesBefore} -> ${cubes(s)}`);
+
+  // Vibration on (as it starts): the level's end vibrates its own pattern.
+  s = await setVibration(page, true);
+  await page.evaluate(() => { stackrunnerTest.vibrations = []; });
+  let end = await playLevel(page, 'vibration on');
+  const endPattern = {won: [40, 60, 40, 60, 120], lost: [250, 90, 250]}[end];
+  const sawEnd = (p) => stackrunnerTest.vibrations.some((v) => JSON.stringify(v) === p);
+  if (endPattern) {
+    await page.waitForFunction(sawEnd, JSON.stringify(endPattern), {timeout: kUiMs, polling: kPollMs})
+        .catch(() => {});
+  }
+  let felt = await page.evaluate(() => stackrunnerTest.vibrations);
+  report.vibrations = {end, felt};
+  check(
+      `vibration on: the level's end (${end}) vibrates its own pattern, through navigator.vibrate`,
+      endPattern && felt.some((v) => JSON.stringify(v) === JSON.stringify(endPattern)),
+      JSON.stringify(felt));
+  check(
+      'every vibration is short (under a second)',
+      felt.every((v) => [].concat(v).reduce((a, b) => a + b, 0) < 1000), JSON.stringify(felt));
+
+  // Off, saved while offline: the next start's whole level makes no call.
+  await page.reload();
+  s = await home(page, 'the home screen again, offline');
+  s = await setVibration(page, false);
+  check('the vibration switch is saved offline', savedValue(await saved(page), 'Vibration') === 0,
+        JSON.stringify(savedValue(await saved(page), 'Vibration')));
+  await page.evaluate(() => { stackrunnerTest.vibrations = []; });
+  end = await playLevel(page, 'vibration off');
+  s = await nextFrame(page);
+  felt = await page.evaluate(() => stackrunnerTest.vibrations);
+  check('vibration off: a whole level makes no vibration call', felt.length === 0,
+        `${end}: ${JSON.stringify(felt)}`);
+
+  begin('10b. back online: the video is available again');
+  await server.start();
+  await context.setOffline(false);
+  s = await eventually(page, (x) => x.online === true && x.sponsor.available === true);
+  check('back online: the game knows it and a video is available', s.online === true &&
+        s.sponsor?.available === true, `${s.online} ${s.sponsor?.available}`);
+  await Promise.all(failureShots);
+  livePage = null;
+  await context.close();
+}
+
+/// Opens the settings, sets the vibration switch to `on` (a tap when it differs), closes
+/// them; the home screen's state after.
+async function setVibration(page, on) {
+  let s = await settled(page, 'the home screen', 'UIBeforePlay', 3);
+  await tap(page, s, 'UIBeforePlay', 'BtnSetting');
+  s = await settled(page, 'the settings open and at rest', 'PanelSetting', 4);
+  const label = () => s.texts.includes(on ? 'ON' : 'OFF');
+  if (!label()) {
+    await tap(page, s, 'PanelSetting', 'BtnVibrate');
+    s = await waitFor(page, `the switch showing ${on ? 'ON' : 'OFF'}`,
+                      (x) => x.texts.includes(on ? 'ON' : 'OFF'));
+  }
+  check(`the vibration switch shows ${on ? 'ON' : 'OFF'}`, label(), s.texts.join('|'));
+  s = await settled(page, 'the settings at rest', 'PanelSetting', 4);
+  await tap(page, s, 'PanelSetting', 'BtnExit');
+  await waitFor(page, 'the settings to close', (x) => controlsOf(x, 'PanelSetting').length === 0);
+  return settled(page, 'the home screen after the settings', 'UIBeforePlay', 3);
+}
+
+const endPanel = (x) => controlsOf(x, 'PanelWin').length ? 'won' :
+    controlsOf(x, 'PanelLose').length ? 'lost' :
+    controlsOf(x, 'PanelReturnCheckPoint').length ? 'failed, a revival offered' : null;
+// The tutorials that stop a run until their button is tapped: hint, button.
+const kTutorials = [['TAP TO ADD A CUBE!', 'BtnAddCube'], ['TAP TO SHOOT A BALL!', 'BtnShootBall']];
+const tutorial = (x) => kTutorials.find(([hint]) => x.texts.includes(hint));
+
+/// Starts the run with a finger that slides right and back (the runner ends where it
+/// started), and lifts it.
+async function startRun(page, what) {
+  const fingers = new Fingers(await page.context().newCDPSession(page));
+  const cx = kViewport.width / 2, cy = kViewport.height * 0.6;
+  await fingers.press(1, cx, cy);
+  await nextFrame(page);
+  await fingers.slide(page, 1, cx + 30, cy, 3);
+  await fingers.slide(page, 1, cx, cy, 3);
+  await fingers.lift(1);
+  return waitFor(page, `${what}: the run starts`, (x) => !x.texts.includes('DRAG TO START'));
+}
+
+/// Starts a run and lets it go straight on to the level's end (a tutorial that stops it is
+/// done on the way); 'won', 'lost' or 'failed, ...'.
+async function playLevel(page, what) {
+  await startRun(page, what);
+  for (;;) {
+    let s = await waitFor(page, `${what}: the level's end`, (x) => endPanel(x) || tutorial(x),
+                          kLoadMs);
+    if (endPanel(s)) return endPanel(s);
+    const [hint, button] = tutorial(s);
+    s = await settled(page, `${what}: the tutorial's button`, button);
+    await tap(page, s, button, button);
+    await waitFor(page, `${what}: the tutorial done`, (x) => !x.texts.includes(hint));
+  }
+}
+
+/// A copy of the site in `dir` with `change` made to it and the build's last step run again
+/// (the service worker written for the changed files, the compressed copies remade).
+function rebuiltSite(dir, change) {
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.cpSync(site, dir, {recursive: true});
+  change(dir);
+  finishSite(dir);
+  return dir;
+}
+
+async function update(browser, server, scratch) {
+  const origin = server.origin;
+  const context = await newPhone(browser, origin);
+  let page = await context.newPage();
+  livePage = page;
+  watch(page, 'update');
+
+  begin('11. update: a second build is served while a run goes on');
+  // The second build: the page and the game's module changed.
+  const second = rebuiltSite(path.join(scratch, 'second'), (dir) => {
+    fs.appendFileSync(path.join(dir, 'page.js'), '\nwindow.stackrunnerSecondBuild = true;\n');
+    fs.appendFileSync(path.join(dir, 'stackrunner.js'), '\n// the second build\n');
+  });
+  // A server caught half-way through copying it: the new worker and page, the old module.
+  const half = rebuiltSite(path.join(scratch, 'half'), (dir) => {
+    fs.copyFileSync(path.join(second, 'page.js'), path.join(dir, 'page.js'));
+    fs.appendFileSync(path.join(dir, 'stackrunner.js'), '\n// the second build\n');
+  });
+  fs.copyFileSync(path.join(site, 'stackrunner.js'), path.join(half, 'stackrunner.js'));
+  for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(half, `stackrunner.js${suffix}`), {force: true});
+  const one = builtWorker(site), two = builtWorker(second);
+  must('the two builds differ', one.build !== two.build && builtWorker(half).build !== one.build);
+
+  server.setRoot(site);
+  await page.goto(`${origin}/index.html`);
+  let s = await home(page, 'the first build\'s home screen');
+  await bounded(page.evaluate(workerReady, siteNames.length), kLoadMs, 'the first build cached');
+  await frontOnly(page);
+  await page.reload();  // now under the worker
+  s = await home(page, 'the first build\'s home screen from its cache');
+  s = await startRun(page, 'the first build');
+  await page.evaluate(() => { window.stackrunnerSamePage = true; });
+
+  server.setRoot(half);
+  const halfResult = await bounded(page.evaluate(lookForUpdate), kLoadMs, 'the half-copied update');
+  check('a server with files of two builds installs nothing', halfResult === 'redundant', halfResult);
+  server.setRoot(second);
+  const secondResult = await bounded(page.evaluate(lookForUpdate), kLoadMs, 'the update');
+  check('the second build installs and waits', secondResult === 'installed', secondResult);
+  const during = await page.evaluate(pageBuild, siteNames);
+  check(
+      'the running game stays on the first build, every file of it',
+      during.build === one.build && !during.secondBuild &&
+          siteNames.every((n) => during.hashes[n] === one.files[n].sha256),
+      `${during.build}; ${siteNames.filter((n) => during.hashes[n] !== one.files[n].sha256)}`);
+  // The same page goes on drawing the run (or its end, if the level was over by now).
+  const z = s.runner.z, frame = s.frame;
+  s = await eventually(page, (x) => x.frame > frame + 10 && (x.runner?.z > z || endPanel(x)));
+  check(
+      'the run goes on under the waiting update, in the same page',
+      s.frame > frame + 10 && (s.runner?.z > z || endPanel(s)) &&
+          await page.evaluate(() => window.stackrunnerSamePage === true),
+      `frame ${frame} -> ${s.frame}, z ${z.toFixed(2)} -> ${s.runner?.z?.toFixed(2)}`);
+
+  // The next start: the game closed, opened again.
+  await page.close();
+  page = await context.newPage();
+  livePage = page;
+  watch(page, 'update, next start');
+  await page.goto(`${origin}/index.html`);
+  s = await home(page, 'the home screen at the next start');
+  const after = await page.evaluate(pageBuild, siteNames);
+  check(
+      'the next start runs the second build, every file of it',
+      after.build === two.build && after.secondBuild &&
+          siteNames.every((n) => after.hashes[n] === two.files[n].sha256),
+      `${after.build}; ${siteNames.filter((n) => after.hashes[n] !== two.files[n].sha256)}`);
+  check('the first build\'s cache is gone', JSON.stringify(after.caches) ===
+        JSON.stringify([`stackrunner-${two.build}`]), JSON.stringify(after.caches));
+  server.setRoot(site);
+  await Promise.all(failureShots);
+  livePage = null;
+  await context.close();
+}
+
+/// The game's own time per frame on level 12 with the stack full (21 cubes), in WebAssembly,
+/// and the native benchmark's figure for the same frame when a release build is there.
+async function level12(browser, server) {
+  const origin = server.origin;
+  begin('12. level 12 with a full stack: the game\'s time per frame in WebAssembly');
+  const context = await newPhone(browser, origin);
+  const page = await context.newPage();
+  livePage = page;
+  watch(page, 'level 12');
+  await page.goto(`${origin}${kBlank}`);
+  await page.evaluate((k) => localStorage.setItem(k, JSON.stringify({
+    format: 1,
+    values: Object.fromEntries(Object.entries({
+      FirstPlay: 1, CurrentLevel: 12, CurrentLevelUI: 12, StartCubeNumber: 20, MaxCubeBonus: 3,
+      MaxBallNum: 1, IsTutAddCube: 1, IsTutShootBall: 1
+    }).map(([key, v]) => [key, {int: v}]))
+  })), storeKey);
+  await page.goto(`${origin}/index.html`);
+  let s = await home(page, 'the home screen of level 12');
+  await startRun(page, 'level 12');
+  s = await waitFor(page, 'the run with 21 cubes', (x) => x.runner?.cubes === 21);
+  const counters = () => page.evaluate(
+      () => ({ms: stackrunnerPage.stepMs, n: stackrunnerPage.steps, t: stackrunnerPage.gameSeconds}));
+  const from = await counters();
+  // While the stack stays full, up to 600 frames.
+  s = await eventually(page, (x) => x.runner?.cubes !== 21 || x.frame > s.frame + 600, kLoadMs);
+  const to = await counters();
+  const frames = to.n - from.n;
+  // The benchmark steps 1/60 s a frame; here a frame steps what the browser's frame rate
+  // gives (more physics steps in a longer frame), so the figure to compare is the time per
+  // 1/60 s of game time.
+  const sixtieths = (to.t - from.t) * 60;
+  report.wasmFrame = {
+    frames,
+    gameSeconds: Math.round((to.t - from.t) * 100) / 100,
+    microsecondsPerFrame: frames > 0 ? Math.round((to.ms - from.ms) / frames * 1000) : null,
+    microseconds: sixtieths > 0 ? Math.round((to.ms - from.ms) / sixtieths * 1000) : null,
+    native: nativeFrameMicroseconds()
+  };
+  if (report.wasmFrame.native && report.wasmFrame.microseconds)
+    report.wasmFrame.ratio = Math.round(report.wasmFrame.microseconds / report.wasmFrame.native * 10) / 10;
+  check('the game stepped frames with the full stack', frames > 0, frames);
+  await Promise.all(failureShots);
+  livePage = null;
+  await context.close();
+}
+
+/// The native game frame on the same machine (bench GameFrameFullStack, release build),
+/// microseconds; null when there is no release benchmark binary.
+function nativeFrameMicroseconds() {
+  const bench = path.join(root, 'build', 'release', 'bench', 'stackrunner_bench');
+  if (!fs.existsSync(bench)) return null;
+  const run = spawnSync(bench, ['--benchmark_filter=GameFrameFullStack', '--benchmark_format=json'],
+                        {encoding: 'utf8', timeout: 5 * 60000, env: {...process.env,
+                         STACKRUNNER_BENCH_CONTENT: path.join(root, 'content')}});
+  try {
+    const b = JSON.parse(run.stdout).benchmarks[0];
+    const perUnit = {ns: 1e-3, us: 1, ms: 1e3}[b.time_unit];
+    return Math.round(b.cpu_time * perUnit * 10) / 10;
+  } catch {
+    return null;
+  }
+}
+
+// The sizes of what a first load fetches, as the build wrote them: each file and its
+// pre-compressed copies (the file itself where none was worth keeping).
 function measureSizes() {
-  for (const file
-           of ['stackrunner.wasm', 'stackrunner.data', 'stackrunner.js', 'index.html', 'page.js']) {
-    const bytes = fs.readFileSync(path.join(site, file));
+  const size = (file) => fs.existsSync(file) ? fs.statSync(file).size : null;
+  for (const [file] of kSiteFiles.concat([['sw.js']])) {
+    const bytes = size(path.join(site, file));
     report.sizes[file] = {
-      bytes: bytes.length,
-      gzip: zlib.gzipSync(bytes, {level: 9}).length,
-      brotli: zlib.brotliCompressSync(bytes).length
+      bytes,
+      gzip: size(path.join(site, `${file}.gz`)) ?? bytes,
+      brotli: size(path.join(site, `${file}.br`)) ?? bytes
     };
   }
   const total = (k) => Object.values(report.sizes).reduce((sum, s) => sum + s[k], 0);
@@ -744,6 +1176,14 @@ function measureSizes() {
   check(
       'the page is under 3 MB compressed (gzip)', report.sizes.total.gzip < 3e6,
       `${(report.sizes.total.gzip / 1e6).toFixed(2)} MB`);
+  // A first load: the page, the game's module and content, the manifest and the icon a
+  // browser shows, brotli where the server has it.
+  const firstLoad = ['index.html', 'page.js', 'stackrunner.js', 'stackrunner.wasm',
+                     'stackrunner.data', 'manifest.webmanifest', 'icon-192.png'];
+  report.sizes.firstLoadBrotli = firstLoad.reduce((sum, f) => sum + report.sizes[f].brotli, 0);
+  check(
+      'a first load is under 700 kB with brotli', report.sizes.firstLoadBrotli < 700e3,
+      `${Math.round(report.sizes.firstLoadBrotli / 1000)} kB`);
 }
 
 // ---- main ----------------------------------------------------------------------------
@@ -754,13 +1194,14 @@ async function main() {
   begin('0. the web build');
   must('the web build is there', fs.existsSync(path.join(site, 'stackrunner.wasm')), site);
   measureSizes();
-  const {origin, server, log} = await serve(site);
+  const server = await startServer(site);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'stackrunner-web-'));
   let browser = null;
   // The whole test has a bound too: a browser that stops answering must not hold CI.
   const watchdog = setTimeout(() => {
     check(`the test ends within ${kWholeMs / 60000} minutes`, false, `stuck in: ${step}`);
     writeReport();
-    server.kill();
+    server.stop();
     bounded(browser ? browser.close() : Promise.resolve(), 10000, 'closing Chromium')
         .catch(() => {})
         .finally(() => process.exit(1));
@@ -768,8 +1209,11 @@ async function main() {
   try {
     browser = await chromium.launch(launchOptions(findChromium()));
     report.browser = browser.version();
-    await measureLoads(browser, origin);
-    await play(browser, origin);
+    await measureLoads(browser, server);
+    await play(browser, server.origin);
+    await install(browser, server);
+    await update(browser, server, scratch);
+    await level12(browser, server);
   } catch (e) {
     check(`step "${step}" goes to its end`, false, e.message);
     if (livePage && !livePage.isClosed()) {
@@ -781,17 +1225,26 @@ async function main() {
   } finally {
     clearTimeout(watchdog);
     if (browser) await bounded(browser.close(), 30000, 'closing Chromium').catch(() => {});
-    server.kill();
-    report.serverLog = log().split('\n').filter((l) => / (4|5)\d\d /.test(l));
+    await server.stop();
+    fs.rmSync(scratch, {recursive: true, force: true});
+    report.notFound = server.requests.filter((r) => r.status === 404).map((r) => r.path);
     writeReport();
   }
-  const size = (f) => `${report.sizes[f].bytes} B (${report.sizes[f].gzip} gzip)`;
+  const size = (f) => `${report.sizes[f].bytes} B (${report.sizes[f].brotli} brotli)`;
   console.log(
       `module up ${report.runtimeMedianMs} ms, game set up ${report.readyMedianMs} ms, ` +
       `first frame ${report.firstFrameMedianMs} ms, home screen ` +
       `${report.homeScreenMedianMs} ms (medians of ${report.loads.length} cold loads); ` +
       `${report.homeFramesPerSecond} frames/s on the home screen; wasm ` +
       `${size('stackrunner.wasm')}, data ${size('stackrunner.data')}`);
+  const warm = report.warmLoad;
+  console.log(
+      `first load over the wire ${report.coldTransferMedianBytes} B; largest layout shift ` +
+      `${report.largestShiftCold} cold, ${warm?.largestShift} warm; warm load: first frame ` +
+      `${warm?.firstFrameMs} ms, home screen ${warm?.homeScreenByMs} ms; touch to frame ` +
+      `${report.touchToFrameMs?.median} ms median, ${report.touchToFrameMs?.largest} ms largest; ` +
+      `game frame in wasm ${report.wasmFrame?.microseconds} us per 1/60 s (native ` +
+      `${report.wasmFrame?.native} us, ${report.wasmFrame?.ratio}x)`);
   console.log(
       `${failures === 0 ? 'every check passed' : `${failures} check(s) FAILED`}; ` +
       `artifacts in ${artifacts}`);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/audio/Vibration.h"
 #include "tests/content/ContentTools.h"
 
 namespace content_test {
@@ -124,6 +125,14 @@ TEST(ScenarioRunner, TheVideoOutcomeDecidesWhetherTheRevivalHappens) {
   EXPECT_NEAR(back["runner"]["distanceTravelled"].get<double>(), 15.0, 2.0)
       << "the run distance goes on from the flag";
   EXPECT_EQ(Snapshot(earned, "won")["widgets"]["Canvas/PanelWin"]["active"], true);
+  // The run is felt: the walls it hits and the cubes they knock out (the win panel, which
+  // vibrates as it opens, opens after the trace's end).
+  std::set<std::vector<int>> felt;
+  for (const Json& v : earned["vibrations"]) felt.insert(v["pattern"].get<std::vector<int>>());
+  using stackrunner::Vibration;
+  EXPECT_EQ(felt, (std::set<std::vector<int>>{Vibration::Pattern(Vibration::Moment::WallHit),
+                                              Vibration::Pattern(Vibration::Moment::CubeLost)}))
+      << earned["vibrations"].dump();
 
   // Closed early or unavailable: no revival. The offer's countdown stopped when the video
   // was asked for, so only "No thanks" leads on, to the lose panel.

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibration.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/KeySave.h"
 #include "game/flow/GamePlayController.h"
@@ -39,6 +40,7 @@ using engine::Prefs;
 
 void PanelLose::Start() {
   if (SoundManager::instance.IsLive()) SoundManager::instance->PlayLose();
+  Vibration::Play(Vibration::Moment::Lose);
 
   panel::Bind(BtnUpgradeCube, this, &PanelLose::ClickUpgrade);
   panel::Bind(BtnSkip, this, &PanelLose::ClickSkip);

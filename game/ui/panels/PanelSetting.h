@@ -1,7 +1,8 @@
 #pragma once
 /// PanelSetting: the settings dialog of the home screen ("UI/PanelSetting"): the music and
-/// sound sliders and a button that opens the rate panel (it posts ShowRate and stays open
-/// under it). It pauses nothing and destroys itself when closed.
+/// sound sliders, the vibration switch (a button showing "ON" or "OFF"; saved at once), and
+/// a button that opens the rate panel (it posts ShowRate and stays open under it). It pauses
+/// nothing and destroys itself when closed.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@ template <class T>
 class TypeDescriptor;
 class Button;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace stackrunner {
@@ -25,6 +27,8 @@ class PanelSetting : public engine::Component {
   engine::Ref<engine::Button> btnExit;      ///< close
   engine::Ref<engine::Slider> sliderMusic;  ///< music volume, 0..1
   engine::Ref<engine::Slider> sliderSound;  ///< sound-effect volume, 0..1
+  engine::Ref<engine::Button> btnVibrate;   ///< switches vibration on and off
+  engine::Ref<engine::Text> txtVibrate;     ///< the switch's "ON" / "OFF"
 
   /// Shows saved "MusicVolume" and "SoundVolume" on the sliders.
   void SetValueSlider();
@@ -32,6 +36,10 @@ class PanelSetting : public engine::Component {
   void SetSliderMusic(float volume);
   /// Saves the sound volume and applies it to the sound effects.
   void SetSliderSound(float volume);
+  /// Switches the saved vibration setting and shows it.
+  void ClickVibrate();
+  /// Shows the saved vibration setting on its switch: the label, green when on, grey off.
+  void ShowVibrate();
   /// Posts ShowRate.
   void RateClick();
   /// Does nothing: there is no catalogue of other games.

@@ -30,6 +30,7 @@
 #include "engine/ui/SpriteTable.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibration.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/Extension.h"
 #include "game/core/GoldManager.h"
@@ -58,6 +59,7 @@ using engine::Prefs;
 
 void PanelWin::Start() {
   if (SoundManager::instance.IsLive()) SoundManager::instance->PlayWin();
+  Vibration::Play(Vibration::Moment::Win);
 
   panel::Bind(BtnGetX3, this, &PanelWin::ClickGetX3);
   panel::Bind(BtnNoThank, this, &PanelWin::ClickNoThank);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,7 @@ TEST_F(PlatformTest, ReclaimMemoryCountsCallsAndRunsTheHook) {
 TEST_F(PlatformTest, ResetForTestsRestoresEveryDefault) {
   Platform::SetDeviceOverride(DeviceInfo{1, 1, 1});
   Platform::SetNetworkReachable(false);
+  Platform::SetDeviceOnline(false);
   Platform::OpenURL("https://example.com");
   Platform::SetSystemOpenerEnabled(true);
   Platform::Quit();
@@ -171,6 +173,21 @@ TEST_F(PlatformTest, ResetForTestsRestoresEveryDefault) {
   EXPECT_EQ(hookCalls, 1);
 }
 
+TEST_F(PlatformTest, VibrateIsCountedAndHandedToTheInstalledVibratorOnly) {
+  Platform::Vibrate({30});  // no vibrator: counted, nothing else
+  EXPECT_EQ(Platform::VibrationCount(), 1);
+  std::vector<std::vector<int>> felt;
+  Platform::SetVibrator([&felt](const std::vector<int>& p) { felt.push_back(p); });
+  Platform::Vibrate({40, 60, 40});
+  EXPECT_EQ(felt, (std::vector<std::vector<int>>{{40, 60, 40}}));
+  EXPECT_EQ(Platform::LastVibration(), (std::vector<int>{40, 60, 40}));
+  EXPECT_EQ(Platform::VibrationCount(), 2);
+  Platform::ResetForTests();
+  Platform::Vibrate({10});
+  EXPECT_EQ(felt.size(), 1u);  // the reset removed the vibrator
+  EXPECT_EQ(Platform::VibrationCount(), 1);
+}
+
 TEST_F(PlatformTest, TargetFrameRateOfZeroOrLessMeansNoCap) {
   const int cases[][2] = {{60, 60}, {0, -1}, {-5, -1}, {-1, -1}};
   for (const auto& c : cases) {
@@ -189,10 +206,33 @@ TEST_F(PlatformTest, ApplySettingsReadsNetworkAndDeviceOverride) {
   EXPECT_FALSE(Platform::IsNetworkReachable());
   EXPECT_EQ(Platform::Device(), (DeviceInfo{1200, 512, 2048}));
 
-  ASSERT_TRUE(Settings::Load());  // the shipped file: network on, no override
+  ASSERT_TRUE(Settings::Load());  // the shipped file: the device decides, no override
+  Platform::SetDeviceOnline(false);
   Platform::ApplySettings();
+  EXPECT_FALSE(Platform::IsNetworkReachable());
+  Platform::SetDeviceOnline(true);
   EXPECT_TRUE(Platform::IsNetworkReachable());
   EXPECT_NE(Platform::Device(), (DeviceInfo{1200, 512, 2048}));
+}
+
+TEST_F(PlatformTest, ReachabilityIsTheOverrideWhenSetElseTheDevicesOnlineState) {
+  struct Case {
+    std::optional<bool> override;
+    bool deviceOnline;
+    bool reachable;
+  };
+  for (const Case& c : {Case{std::nullopt, true, true}, Case{std::nullopt, false, false},
+                        Case{true, false, true}, Case{false, true, false}}) {
+    Platform::ResetForTests();
+    EXPECT_TRUE(Platform::IsNetworkReachable());  // a device that says nothing is online
+    if (c.override) Platform::SetNetworkReachable(*c.override);
+    Platform::SetDeviceOnline(c.deviceOnline);
+    EXPECT_EQ(Platform::IsNetworkReachable(), c.reachable)
+        << (c.override ? (*c.override ? "on" : "off") : "none") << " " << c.deviceOnline;
+    Platform::ClearNetworkOverride();
+    EXPECT_EQ(Platform::IsNetworkReachable(), c.deviceOnline);
+    EXPECT_EQ(Platform::DeviceOnline(), c.deviceOnline);
+  }
 }
 
 }  // namespace

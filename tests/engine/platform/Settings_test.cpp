@@ -40,7 +40,7 @@ TEST_F(SettingsTest, ShippedFileLoadsWithItsValues) {
   EXPECT_EQ(key.size(), 8u);
   EXPECT_EQ(key.find_first_not_of("0123456789abcdefABCDEF"), std::string::npos);
   EXPECT_EQ(Settings::GetString("storePackageId"), "com.studio.stackrunner");
-  EXPECT_TRUE(Settings::GetBool("network", false));
+  EXPECT_FALSE(Settings::Has("network"));         // null: the device decides
   EXPECT_FALSE(Settings::Has("deviceOverride"));  // null
 }
 
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, BadFileFailsNamingFilePointerAndExpectationAndKeepsValues) 
       {R"({"adsAppKey": "85460dcz"})", "at /adsAppKey:", "expected 8 hex characters"},
       {R"({"adsAppKey": 85460})", "at /adsAppKey:", "expected 8 hex characters"},
       {R"({"storePackageId": ""})", "at /storePackageId:", "expected a non-empty string"},
-      {R"({"network": "yes"})", "at /network:", "expected true or false"},
+      {R"({"network": "yes"})", "at /network:", "expected true, false or null"},
       {R"({"deviceOverride": 3})", "at /deviceOverride:", "expected null or an object"},
       {R"({"deviceOverride": {"processorFrequencyMHz": 1, "graphicsMemoryMB": 0,
            "systemMemoryMB": 1}})",

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
@@ -223,11 +224,22 @@ TEST_F(AdsManagerTest, OverlayIsUnavailableWithoutNetworkOrWhenTheSettingSaysSo)
   auto overlay = std::make_shared<OverlayRewardedVideo>();
   AdsManager* ads = StartManager(overlay);
   EXPECT_TRUE(overlay->IsAvailable());
-  engine::Platform::SetNetworkReachable(false);
   int runs = 0;
-  ads->ShowRewardBasedVideo([&] { ++runs; });
-  EXPECT_FALSE(overlay->Visible());
-  engine::Platform::SetNetworkReachable(true);
+  // The network goes by the setting's override, or by the device going offline mid-session
+  // (the browser's offline event), and comes back.
+  const std::pair<void (*)(bool), const char*> ways[] = {
+      {engine::Platform::SetNetworkReachable, "override"},
+      {engine::Platform::SetDeviceOnline, "device"}};
+  for (const auto& [setNetwork, way] : ways) {
+    setNetwork(false);
+    EXPECT_FALSE(overlay->IsAvailable()) << way;
+    EXPECT_FALSE(ads->IsVideoRewardReady()) << way;
+    ads->ShowRewardBasedVideo([&] { ++runs; });
+    EXPECT_FALSE(overlay->Visible()) << way;
+    setNetwork(true);
+    EXPECT_TRUE(ads->IsVideoRewardReady()) << way;
+    engine::Platform::ClearNetworkOverride();
+  }
   engine::Settings::Set("adsAvailable", false);
   ads->ShowRewardBasedVideo([&] { ++runs; });
   EXPECT_FALSE(overlay->Visible());

@@ -91,14 +91,23 @@ TEST_F(AnalyticsServiceTest, LevelEventsCarryTheSavedNumbersAndNeedTheNetwork) {
   EXPECT_EQ(sink->Events()[0],
             (AnalyticsEvent{"primary", "level_fail", {{"level_fail_ingame", 4.0}}, std::nullopt}));
 
-  sink->Clear();
-  engine::Platform::SetNetworkReachable(false);
-  SendWin(*analytics);
-  analytics->LogEventParams(KeyEvent::level_fail, KeyParam::level_fail_ingame, 4.0);
-  analytics->LogEventParams("custom", "text", std::string("value"));
-  EXPECT_TRUE(sink->Events().empty());
-  analytics->PostEventCustom("opened_shop");  // no network check
-  EXPECT_EQ(Names(), (std::vector<std::string>{"opened_shop"}));
+  // Offline by the override or by the device (the browser going offline mid-session): the
+  // level events are dropped, the custom one goes; back online, they are sent again.
+  for (void (*setNetwork)(bool) :
+       {engine::Platform::SetNetworkReachable, engine::Platform::SetDeviceOnline}) {
+    sink->Clear();
+    setNetwork(false);
+    SendWin(*analytics);
+    analytics->LogEventParams(KeyEvent::level_fail, KeyParam::level_fail_ingame, 4.0);
+    analytics->LogEventParams("custom", "text", std::string("value"));
+    EXPECT_TRUE(sink->Events().empty());
+    analytics->PostEventCustom("opened_shop");  // no network check
+    EXPECT_EQ(Names(), (std::vector<std::string>{"opened_shop"}));
+    setNetwork(true);
+    engine::Platform::ClearNetworkOverride();
+    analytics->LogEventParams(KeyEvent::level_fail, KeyParam::level_fail_ingame, 4.0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"opened_shop", "level_fail"}));
+  }
 }
 
 TEST_F(AnalyticsServiceTest, TextParameterIsSentAsText) {

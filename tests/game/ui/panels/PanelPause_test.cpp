@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/audio/Vibration.h"
 #include "game/core/KeySave.h"
 #include "game/ui/panels/PanelSetting.h"
 #include "tests/game/ui/panels/PanelScene.h"
@@ -133,6 +137,39 @@ TEST_F(VolumeSlidersTest, SettingsPanelOpensTheRatePanelStaysOpenAndPausesNothin
   setting->btnExit->Click();
   Frames(1);
   EXPECT_FALSE(alive.IsLive());
+}
+
+TEST_F(VolumeSlidersTest, SettingsPanelSwitchesVibrationAndTheEndPanelsObeyIt) {
+  std::vector<std::vector<int>> felt;
+  engine::Platform::SetVibrator([&felt](const std::vector<int>& p) { felt.push_back(p); });
+  PanelSetting* setting = OpenPanel<PanelSetting>("UI/PanelSetting");
+  EXPECT_EQ(setting->txtVibrate->text, "ON");               // nothing saved: on
+  EXPECT_FALSE(engine::Prefs::HasKey(KeySave::Vibration));  // showing writes nothing
+  const engine::Color on =
+      setting->btnVibrate->GetGameObject()->GetComponent<engine::Image>()->color;
+
+  struct Case {
+    const char* panel;
+    Vibration::Moment moment;
+  };
+  for (bool vibrate : {false, true}) {
+    setting->btnVibrate->Click();
+    saves.Reopen();
+    EXPECT_EQ(engine::Prefs::GetInt(KeySave::Vibration, -1), vibrate ? 1 : 0);
+    EXPECT_EQ(setting->txtVibrate->text, vibrate ? "ON" : "OFF");
+    EXPECT_EQ(setting->btnVibrate->GetGameObject()->GetComponent<engine::Image>()->color == on,
+              vibrate);
+    for (const Case& c : {Case{"UI/PanelWin", Vibration::Moment::Win},
+                          Case{"UI/PanelLose", Vibration::Moment::Lose}}) {
+      SCOPED_TRACE(c.panel);
+      felt.clear();
+      engine::GameObject* end = Open(c.panel);
+      EXPECT_EQ(felt, vibrate ? std::vector<std::vector<int>>{Vibration::Pattern(c.moment)}
+                              : std::vector<std::vector<int>>{});
+      engine::Object::Destroy(end);
+      Frames(1);
+    }
+  }
 }
 
 }  // namespace
