@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/JsonText.h"
+
 namespace stackrunner::tools {
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Number(const Json& v) {
-  if (v.is_number_integer()) return v.dump();
+  if (v.is_number_integer()) return engine::DumpJson(v);
   const double d = v.get<double>();
   if (std::floor(d) == d && std::abs(d) < 1e15) {
     char buf[32];
@@ -38,7 +40,7 @@ std::string Inline(const Json& v) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (!first) s += ", ";
       first = false;
-      s += Json(it.key()).dump() + ": " + Inline(it.value());
+      s += engine::DumpJson(Json(it.key())) + ": " + Inline(it.value());
     }
     return s + "}";
   }
@@ -49,7 +51,7 @@ std::string Inline(const Json& v) {
     return s + "]";
   }
   if (v.is_number()) return Number(v);
-  return v.dump();
+  return engine::DumpJson(v);
 }
 
 void Write(const Json& v, int indent, int width, std::string& out) {
@@ -64,7 +66,7 @@ void Write(const Json& v, int indent, int width, std::string& out) {
     out += "{\n";
     size_t i = 0;
     for (auto it = v.begin(); it != v.end(); ++it, ++i) {
-      out += pad + Json(it.key()).dump() + ": ";
+      out += pad + engine::DumpJson(Json(it.key())) + ": ";
       Write(it.value(), indent + 2, width, out);
       out += i + 1 < v.size() ? ",\n" : "\n";
     }

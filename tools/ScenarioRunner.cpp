@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Platform.h"
 #include "engine/replay/InputTape.h"
 #include "engine/time/Time.h"
@@ -262,6 +264,15 @@ bool LoadReplay(const std::string& path, HeadlessOptions& options, std::string& 
 
 std::unique_ptr<ScenarioRunner> ScenarioRunner::FromFile(const std::string& path,
                                                          std::string& error, bool echoLog) {
+  // A script is a small text file: a device or a pipe (/dev/zero) would never end.
+  constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      (!std::filesystem::is_regular_file(path, ec) ||
+       std::filesystem::file_size(path, ec) > kMaxScriptBytes)) {
+    error = path + ": not a script file (a regular file of at most 16 MB)";
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
@@ -270,10 +281,8 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromFile(const std::string& path
   std::stringstream text;
   text << in.rdbuf();
   Json script;
-  try {
-    script = Json::parse(text.str(), nullptr, true, true);  // comments allowed
-  } catch (const Json::exception& e) {
-    error = path + ": not valid JSON: " + e.what();
+  if (!engine::ParseJsonText(text.str(), script, error)) {
+    error = path + ": " + error;
     return nullptr;
   }
   auto runner = FromJson(script, path, error, echoLog);

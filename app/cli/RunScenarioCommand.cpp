@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/cli/Commands.h"
+#include "engine/platform/JsonText.h"
 #include "tools/ScenarioRunner.h"
 
 namespace {
@@ -67,7 +68,7 @@ int RunScenario(int argc, char** argv) {
     }
   }
   const nlohmann::json trace = runner->Trace();
-  const std::string text = trace.dump(2) + "\n";
+  const std::string text = engine::DumpJson(trace, 2) + "\n";
   if (out.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/Wav.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/platform/Log.h"
 
 #ifndef STACKRUNNER_CONTENT_DIR
@@ -49,7 +50,7 @@ std::string AudioClipLibrary::FileOf(const std::string& name) const {
 
 std::shared_ptr<AudioClip> AudioClipLibrary::Load(const std::string& name) {
   if (auto found = Find(name)) return found;
-  if (!EndsWithWav(name)) return nullptr;
+  if (!EndsWithWav(name) || !ContentRoot::Inside(name)) return nullptr;
   const std::string file = FileOf(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return nullptr;
@@ -61,6 +62,10 @@ std::shared_ptr<AudioClip> AudioClipLibrary::Load(const std::string& name) {
 
 std::shared_ptr<AudioClip> AudioClipLibrary::Get(const std::string& name) {
   if (auto found = Find(name)) return found;
+  if (EndsWithWav(name) && !ContentRoot::Inside(name)) {
+    Log::Error("Audio: [" + name + "] leaves the content folder, using no clip");
+    return nullptr;
+  }
   if (EndsWithWav(name)) {
     std::error_code error;
     if (std::filesystem::is_regular_file(FileOf(name), error)) return Load(name);

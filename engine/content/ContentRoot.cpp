@@ -1,5 +1,7 @@
 #include "engine/content/ContentRoot.h"
 
+#include <filesystem>
+
 #ifndef STACKRUNNER_CONTENT_DIR
 #define STACKRUNNER_CONTENT_DIR "content"
 #endif
@@ -37,6 +39,13 @@ std::string ContentRoot::Join(const std::string& root, std::string_view relative
   if (!relative.empty() && relative.front() == '/') return std::string(relative);
   if (root.empty()) return std::string(relative);
   return root + "/" + std::string(relative);
+}
+
+bool ContentRoot::Inside(std::string_view relative) {
+  const std::filesystem::path path(relative);
+  if (path.has_root_path()) return false;
+  const std::filesystem::path normal = path.lexically_normal();
+  return normal.empty() || *normal.begin() != "..";
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class ContentRoot {
   static int Generation();
   /// `relative` joined to `root` (an absolute `relative` is returned as it is).
   static std::string Join(const std::string& root, std::string_view relative);
+  /// Whether a path written in content stays inside the folder it is read from: relative,
+  /// and no `..` segment climbs above the start ("Maps/../Cube" does not climb; "../x",
+  /// "Maps/../../x" and "/etc/x" do). Readers refuse a path that leaves.
+  static bool Inside(std::string_view relative);
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ using Json = nlohmann::json;
 constexpr std::string_view kResources = "Resources/";
 constexpr std::string_view kScenes = "Scenes/";
 constexpr std::string_view kJson = ".json";
+constexpr size_t kMaxTemplateNesting = 64;
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -67,6 +68,14 @@ void TemplateLoader::Clear() {
   scenes_.clear();
 }
 
+bool TemplateLoader::ReadContentDocument(const std::string& file, Json& out, std::string& why,
+                                         bool reportMissing) {
+  if (ContentRoot::Inside(file)) return ReadDocument(file, out, why, reportMissing);
+  why = "the path leaves the content folder";
+  if (sink_) sink_(ContentProblem{file, "", why});
+  return false;
+}
+
 bool TemplateLoader::ReadDocument(const std::string& file, Json& out, std::string& why,
                                   bool reportMissing) {
   if (ReadJsonFile(ContentRoot::Join(root_, file), out, why)) return true;
@@ -90,6 +99,11 @@ std::shared_ptr<const Template> TemplateLoader::LoadNested(std::string_view path
     why = "includes itself";
     return nullptr;
   }
+  // Each template in the chain is parsed inside the one that includes it.
+  if (loading_.size() >= kMaxTemplateNesting) {
+    why = "templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep";
+    return nullptr;
+  }
   return ReadTemplate(key, why);
 }
 
@@ -98,7 +112,7 @@ std::shared_ptr<const Template> TemplateLoader::ReadTemplate(const std::string& 
   if (auto it = templates_.find(key); it != templates_.end()) return it->second;
   const std::string file = TemplateFile(key);
   Json doc;
-  if (!ReadDocument(file, doc, why, /*reportMissing=*/false)) return nullptr;
+  if (!ReadContentDocument(file, doc, why, /*reportMissing=*/false)) return nullptr;
   loading_.insert(key);
   auto parsed = Parse(doc, file, /*scene=*/false);
   loading_.erase(key);
@@ -120,7 +134,7 @@ std::shared_ptr<const Template> TemplateLoader::ReadScene(const std::string& nam
   const std::string file = SceneFile(name);
   Json doc;
   std::string why;
-  if (!ReadDocument(file, doc, why, /*reportMissing=*/true)) return nullptr;
+  if (!ReadContentDocument(file, doc, why, /*reportMissing=*/true)) return nullptr;
   auto parsed = Parse(doc, file, /*scene=*/true);
   if (parsed) scenes_.emplace(name, parsed);
   return parsed;

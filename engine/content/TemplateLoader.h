@@ -60,6 +60,9 @@ class TemplateLoader {
   std::shared_ptr<const Template> ReadScene(const std::string& name);
   bool ReadDocument(const std::string& file, nlohmann::json& out, std::string& why,
                     bool reportMissing);
+  // ReadDocument for a path written in content: refused when it leaves the content folder.
+  bool ReadContentDocument(const std::string& file, nlohmann::json& out, std::string& why,
+                           bool reportMissing);
 
   std::string root_;
   ProblemSink sink_;

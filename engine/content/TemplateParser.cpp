@@ -173,8 +173,8 @@ void TemplateParser::ParseLayer(const Json& value, const std::string& pointer, O
              layer >= 0) {
     out.layer = layer;
   } else {
-    Problem(pointer,
-            "unknown layer " + value.dump() + "; using " + fallback + " (add it to layers.json)");
+    Problem(pointer, "unknown layer " + DumpJson(value) + "; using " + fallback +
+                         " (add it to layers.json)");
   }
 }
 
@@ -240,7 +240,7 @@ bool TemplateParser::ParseComponent(const Json& j, const std::string& pointer, C
   out.type = loader_.Registry().Find(type->get_ref<const std::string&>());
   if (out.type == nullptr) {
     Problem(PointerAppend(pointer, "type"),
-            "unknown component type " + type->dump() + "; leaving the component out");
+            "unknown component type " + DumpJson(*type) + "; leaving the component out");
     return false;
   }
   out.pointer = pointer;

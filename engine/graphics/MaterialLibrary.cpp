@@ -2,9 +2,11 @@
 
 #include <cassert>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -92,9 +94,12 @@ int MaterialLibrary::LoadFile(const std::string& path) {
     Log::Error("Material: [" + path + "] cannot be read, adding no materials");
     return 0;
   }
-  Json doc = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    Log::Error("Material: [" + path + "] is not valid JSON, adding no materials");
+  std::ostringstream text;
+  text << in.rdbuf();
+  Json doc;
+  std::string error;
+  if (!ParseJsonText(text.str(), doc, error)) {
+    Log::Error("Material: [" + path + "] is " + error + ", adding no materials");
     return 0;
   }
   if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {

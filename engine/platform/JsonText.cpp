@@ -42,18 +42,33 @@ std::string JsonSyntaxError(std::string_view text) {
 }
 
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
-  out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
+  // Values deeper than the limit are dropped as they are met (the callback sees each one's
+  // depth), so a hostile file costs no more memory than a shallow one of its size.
+  bool tooDeep = false;
+  const Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+    if (depth <= kMaxJsonDepth) return true;
+    tooDeep = true;
+    return false;
+  };
+  out = Json::parse(text.begin(), text.end(), depthGuard, /*allow_exceptions=*/false,
                     /*ignore_comments=*/true);
-  if (!out.is_discarded()) return true;
-  error = "not valid JSON: " + JsonSyntaxError(text);
+  if (!out.is_discarded() && !tooDeep) return true;
+  error = "not valid JSON: " +
+          (out.is_discarded() ? JsonSyntaxError(text)
+                              : "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   out = Json();
   return false;
 }
 
 std::string Shorten(const Json& value) {
   constexpr size_t kMaxLength = 40;
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength - 3) + "...";
+  std::string text = DumpJson(value);
+  if (text.size() > kMaxLength) {
+    // Cut where a character starts, never inside one: a cut UTF-8 sequence is not text.
+    size_t cut = kMaxLength - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "...";
+  }
   return text;
 }
 

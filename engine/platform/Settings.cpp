@@ -118,9 +118,13 @@ std::optional<Problem> Flatten(const Json& node, const std::string& key, const s
 }
 
 std::optional<Problem> Parse(const std::string& text, Values& out) {
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false,
-                                    /*ignore_comments=*/true);
-  if (document.is_discarded()) return Problem{"", "valid JSON", JsonSyntaxError(text)};
+  Json document;
+  std::string error;
+  if (!ParseJsonText(text, document, error)) {
+    constexpr std::string_view kPrefix = "not valid JSON: ";
+    if (error.rfind(kPrefix, 0) == 0) error.erase(0, kPrefix.size());
+    return Problem{"", "valid JSON", error};
+  }
   if (!document.is_object())
     return Problem{"", "an object of settings ({\"key\": value, ...})", Shorten(document)};
   for (const KnownKey& known : kKnownKeys) {

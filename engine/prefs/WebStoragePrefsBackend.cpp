@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Base64.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -205,7 +206,9 @@ std::string WebStoragePrefsBackend::Encode(const std::map<std::string, PrefValue
 }
 
 int WebStoragePrefsBackend::FormatOf(const std::string& text) {
-  const Json store = Json::parse(text, nullptr, false);
+  Json store;
+  std::string error;
+  if (!ParseJsonText(text, store, error)) return 0;
   if (store.is_object() && store.contains("format") && store["format"].is_number_integer())
     return store["format"].get<int>();
   return 0;
@@ -216,11 +219,8 @@ bool WebStoragePrefsBackend::Decode(const std::string& text,
                                     std::vector<std::string>& skipped, std::string& error) {
   values.clear();
   skipped.clear();
-  const Json store = Json::parse(text, nullptr, false);
-  if (store.is_discarded()) {
-    error = "not JSON";
-    return false;
-  }
+  Json store;
+  if (!ParseJsonText(text, store, error)) return false;
   if (!store.is_object() || !store.contains("format") || !store["format"].is_number_integer() ||
       !store.contains("values") || !store["values"].is_object()) {
     error = "expected an object with \"format\" (a whole number) and \"values\" (an object)";
