@@ -12,6 +12,7 @@
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/EventDispatcher.h"
+#include "game/core/KeySave.h"
 #include "game/flow/CheckPoint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayController.h"
@@ -96,6 +97,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<NotiRW>("NotiRW");
   registry.Register<CoinEffect>("CoinEffect");
   registry.Register<HandSlide>("HandSlide");
+  // saves: the range of every whole number the game keeps
+  KeySave::RegisterRanges();
   // materials: templates name them (skins, the ball...), so they are in the library before any
   // template loads; a content root without the file has none of its own
   const std::string materials = engine::Resources::ContentRoot() + "/materials.json";

@@ -1,5 +1,9 @@
 #include "game/core/GemManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/KeySave.h"
@@ -18,7 +22,9 @@ void GemManager::EnsureLoaded() {
 
 void GemManager::AddGem(int num) {
   EnsureLoaded();
-  gem += num;
+  // Stops at the top of int instead of wrapping to negative gems.
+  gem =
+      static_cast<int>(std::clamp<int64_t>(int64_t{gem} + num, 0, std::numeric_limits<int>::max()));
   engine::Prefs::SetInt(KeySave::Gem, gem);
   engine::Prefs::Save();
 }

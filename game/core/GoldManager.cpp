@@ -11,8 +11,7 @@ int GoldManager::GetGold() {
 }
 
 void GoldManager::AddGold(int num) {
-  gold = engine::Prefs::GetInt(KeySave::Gold, 0) + num;
-  engine::Prefs::SetInt(KeySave::Gold, gold);
+  gold = engine::Prefs::AddInt(KeySave::Gold, num);
   engine::Prefs::Save();
 }
 

@@ -132,13 +132,12 @@ void GamePlayController::SaveCheckPoint(int currentCubeCheckPoint, CheckPoint* c
 
 void GamePlayController::NextLevel() {
   const int current = engine::Prefs::GetInt(KeySave::CurrentLevel, 0);
-  const int shown = engine::Prefs::GetInt(KeySave::CurrentLevelUI, 0);
   // Once every map was played in order, cycle through maps 2..max-1 at random (the first
   // map teaches, the last is the showpiece).
   const int next =
       current < maxLevelNumber ? current + 1 : engine::Random::Range(2, maxLevelNumber);
   engine::Prefs::SetInt(KeySave::CurrentLevel, next);
-  engine::Prefs::SetInt(KeySave::CurrentLevelUI, shown + 1);
+  engine::Prefs::AddInt(KeySave::CurrentLevelUI, 1);
   engine::Prefs::Save();
 }
 

@@ -19,6 +19,8 @@
 #include "game/ui/panels/PanelWin.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/content/TypeDescriptor.h"
@@ -51,6 +53,12 @@ namespace {
 void ShowAtNativeSize(engine::Image* image, const std::string& sprite) {
   image->sprite = sprite;
   if (engine::SpriteTable::Find(sprite) != nullptr) image->SetNativeSize();
+}
+
+// A reward's coins, stopping at the top of int (the store then caps the balance).
+int Product(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} * b, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -90,8 +98,7 @@ void PanelWin::SetXreward() {
   panel::SetText(txtCoinNum, std::to_string(Coin));
   panel::SetText(txtCoinX, std::to_string(Coin) + kCoinXSuffix);
 
-  c = Prefs::GetInt(KeySave::Gold, 0) + x * Coin;
-  Prefs::SetInt(KeySave::Gold, c);
+  c = Prefs::AddInt(KeySave::Gold, Product(x, Coin));
   Prefs::Save();
   GoldManager::SetGold(c);
   EventDispatcherExtension::PostEvent(this, EventID::UpdateCoin);
@@ -102,9 +109,8 @@ void PanelWin::ClickGetX3() {
 }
 
 void PanelWin::SetX3() {
-  const int bonus = kBonusFactor * Coin;
-  const int gold = Prefs::GetInt(KeySave::Gold, 0) + bonus;
-  Prefs::SetInt(KeySave::Gold, gold);
+  const int bonus = Product(kBonusFactor, Coin);
+  const int gold = Prefs::AddInt(KeySave::Gold, bonus);
   Prefs::Save();
   GoldManager::SetGold(gold);
   EventDispatcherExtension::PostEvent(this, EventID::UpdateCoin);
