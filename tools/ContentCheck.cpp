@@ -349,7 +349,8 @@ class Checker {
       const std::string stem = e.path().stem().string();
       if (e.path().extension() != ".json" || stem.rfind("Map", 0) != 0) continue;
       const std::string digits = stem.substr(3);
-      if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+      if (!digits.empty() && digits.size() <= 9 &&
+          digits.find_first_not_of("0123456789") == std::string::npos)
         present.insert(std::stoi(digits));
     }
     if (present.size() < 3)

@@ -605,7 +605,9 @@ std::vector<int> ShippedLevels(const std::string& contentRoot) {
     const std::string name = e.path().stem().string();
     if (e.path().extension() != ".json" || name.rfind("Map", 0) != 0) continue;
     const std::string digits = name.substr(3);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;  // not a map, or a number no level reaches
     levels.push_back(std::stoi(digits));
   }
   std::sort(levels.begin(), levels.end());

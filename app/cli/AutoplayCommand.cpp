@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -49,6 +50,7 @@
 
 #include "app/cli/Commands.h"
 #include "app/cli/Panel.h"
+#include "app/common/ArgNumber.h"
 #include "engine/content/Resources.h"
 #include "tools/EndWithParent.h"
 #include "tools/HeadlessGame.h"
@@ -88,10 +90,13 @@ void Usage() {
       "  Exit code 1 when the planning bot lost a run.");
 }
 
-// A whole positive number filling all of `text`.
+// The highest level number (and --jobs) the command line takes.
+constexpr long kMaxLevel = 10000;
+
+// A whole number in 1..kMaxLevel filling all of `text`.
 bool ParseLevel(std::string_view text, long& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size() && out >= 1;
+  return error == std::errc() && end == text.data() + text.size() && out >= 1 && out <= kMaxLevel;
 }
 
 bool ParseLevels(const std::string& arg, std::vector<int>& out) {
@@ -389,11 +394,18 @@ int RunAutoplay(int argc, char** argv) {
       options.verbose = true;
     } else if (arg == "--trace") {
       options.trace = true;
-    } else if (arg == "--dt" && i + 1 < argc) {
-      options.dt = std::strtof(argv[++i], nullptr);
-    } else if (arg == "--jobs" && i + 1 < argc) {
-      if (!ParseLevel(argv[++i], jobs)) {
-        std::fprintf(stderr, "autoplay: --jobs takes a whole number from 1, not '%s'\n", argv[i]);
+    } else if (arg == "--dt" || arg == "--jobs") {
+      std::string error;
+      const char* v = i + 1 < argc ? argv[++i] : nullptr;
+      std::optional<double> dt;
+      std::optional<long> n;
+      if (arg == "--dt" && (dt = stackrunner::app::ParseRealArg(arg, v, 1e-4, 0.1, error)))
+        options.dt = static_cast<float>(*dt);
+      else if (arg == "--jobs" && (n = stackrunner::app::ParseWholeArg(arg, v, 1, 256, error)))
+        jobs = *n;
+      else {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        Usage();
         return 2;
       }
     } else if (arg == "--content" && i + 1 < argc) {
@@ -411,15 +423,22 @@ int RunAutoplay(int argc, char** argv) {
     std::fprintf(stderr, "autoplay: --dt must be in (0, 0.1]\n");
     return 2;
   }
-  if (panel)
-    return RunPanel(levels, options, jobs, static_cast<int>(std::min(seeds, 1000L)), tsv, plot);
-  if (levels.empty())
-    levels = stackrunner::tools::ShippedLevels(
-        options.contentRoot.empty() ? engine::Resources::ContentRoot() : options.contentRoot);
-  if (levels.empty()) {
+  const std::vector<int> shipped = stackrunner::tools::ShippedLevels(
+      options.contentRoot.empty() ? engine::Resources::ContentRoot() : options.contentRoot);
+  if (shipped.empty()) {
     std::fprintf(stderr, "autoplay: no maps to play\n");
     return 2;
   }
+  for (int level : levels) {
+    if (std::find(shipped.begin(), shipped.end(), level) != shipped.end()) continue;
+    std::fprintf(stderr, "autoplay: there is no map %d (the maps are %d..%d)\n", level,
+                 shipped.front(), shipped.back());
+    Usage();
+    return 2;
+  }
+  if (panel)
+    return RunPanel(levels, options, jobs, static_cast<int>(std::min(seeds, 1000L)), tsv, plot);
+  if (levels.empty()) levels = shipped;
   if (jobs == 0) jobs = std::max(1L, static_cast<long>(std::thread::hardware_concurrency()));
   jobs = std::min(jobs, static_cast<long>(levels.size()));
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/ArgNumber.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"
@@ -65,14 +66,6 @@ void Usage() {
       "  picks the graphics preset (0 best .. 6 fastest); --data DIR plays with the saves in\n"
       "  DIR/prefs.sqlite (default: a fresh store in memory). --script FILE plays a scenario\n"
       "  script (docs/SCENARIOS.md) instead and draws the frame it ends on.");
-}
-
-bool ParseSize(const std::string& text, int& w, int& h) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  w = std::atoi(text.substr(0, x).c_str());
-  h = std::atoi(text.substr(x + 1).c_str());
-  return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
 // Draws the frames to be measured and keeps their figures: the draw calls, the renderer's own
@@ -188,24 +181,33 @@ int RunScreenshot(int argc, char** argv) {
     const std::string arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
+    std::string error;
+    const auto refuse = [&error] {
+      std::fprintf(stderr, "stackrunner-cli screenshot: %s\n", error.c_str());
+      Usage();
+      return 2;
+    };
     if (arg == "-h" || arg == "--help") {
       Usage();
       return 0;
     } else if (arg == "--scene" && (v = next())) {
       scene = v;
-    } else if (arg == "--frames" && (v = next())) {
-      frames = std::strtol(v, nullptr, 10);
-    } else if (arg == "--dt" && (v = next())) {
-      dt = std::strtod(v, nullptr);
+    } else if (arg == "--frames") {
+      const auto n = stackrunner::app::ParseWholeArg(arg, next(), 1, 100'000, error);
+      if (!n) return refuse();
+      frames = *n;
+    } else if (arg == "--dt") {
+      const auto s = stackrunner::app::ParseRealArg(arg, next(), 1e-6, 1.0, error);
+      if (!s) return refuse();
+      dt = *s;
     } else if (arg == "--out" && (v = next())) {
       out = v;
-    } else if (arg == "--size" && (v = next())) {
-      if (!ParseSize(v, width, height)) {
-        std::fprintf(stderr, "stackrunner-cli screenshot: --size wants WxH, like 540x960\n");
-        return 2;
-      }
-    } else if (arg == "--quality" && (v = next())) {
-      quality = std::atoi(v);
+    } else if (arg == "--size") {
+      if (!stackrunner::app::ParseSizeArg(arg, next(), 8192, width, height, error)) return refuse();
+    } else if (arg == "--quality") {
+      const auto q = stackrunner::app::ParseWholeArg(arg, next(), 0, 6, error);
+      if (!q) return refuse();
+      quality = static_cast<int>(*q);
     } else if (arg == "--data" && (v = next())) {
       dataDir = v;
     } else if (arg == "--script" && (v = next())) {
@@ -217,8 +219,8 @@ int RunScreenshot(int argc, char** argv) {
       return 2;
     }
   }
-  if (out.empty() || frames < 1 || dt <= 0.0) {
-    std::fprintf(stderr, "stackrunner-cli screenshot: needs --out PNG, --frames >= 1, --dt > 0\n");
+  if (out.empty()) {
+    std::fprintf(stderr, "stackrunner-cli screenshot: needs --out PNG\n");
     Usage();
     return 2;
   }

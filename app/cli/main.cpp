@@ -8,6 +8,7 @@
 
 #include "app/cli/Commands.h"
 #include "app/cli/Screenshot.h"
+#include "app/common/ArgNumber.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,12 @@
 #include "game/services/SocialEventService.h"
 
 namespace {
+
+// The ranges of the command line's numbers: about a day of frames at 60 a second, and frame
+// times from a microsecond to a second (the engine steps at most a third of a second).
+constexpr long kMaxFrames = 5'000'000;
+constexpr double kMinDt = 1e-6;
+constexpr double kMaxDt = 1.0;
 
 void Usage() {
   std::puts(
@@ -62,14 +69,27 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--scene") {
-      if (const char* v = next()) scene = v;
+    std::string error;
+    const auto refuse = [&error] {
+      std::fprintf(stderr, "stackrunner-cli: %s\n", error.c_str());
+      Usage();
+      return 2;
+    };
+    if (arg == "--scene" || arg == "--data") {
+      const char* v = next();
+      if (v == nullptr) {
+        error = arg + " needs a value";
+        return refuse();
+      }
+      (arg == "--scene" ? scene : dataDir) = v;
     } else if (arg == "--frames") {
-      if (const char* v = next()) frames = std::strtol(v, nullptr, 10);
+      const auto n = stackrunner::app::ParseWholeArg(arg, next(), 0, kMaxFrames, error);
+      if (!n) return refuse();
+      frames = *n;
     } else if (arg == "--dt") {
-      if (const char* v = next()) dt = std::strtod(v, nullptr);
-    } else if (arg == "--data") {
-      if (const char* v = next()) dataDir = v;
+      const auto s = stackrunner::app::ParseRealArg(arg, next(), kMinDt, kMaxDt, error);
+      if (!s) return refuse();
+      dt = *s;
     } else if (arg == "--memory-prefs") {
       memoryPrefs = true;
     } else if (arg == "-h" || arg == "--help") {
@@ -80,10 +100,6 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
-  }
-  if (frames < 0 || !(dt > 0.0)) {  // a "nan" --dt fails this too
-    std::fprintf(stderr, "stackrunner-cli: --frames must be >= 0 and --dt > 0\n");
-    return 2;
   }
   engine::Engine engine;
   engine::Settings::Load();

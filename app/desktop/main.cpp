@@ -20,11 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/common/AppSession.h"
+#include "app/common/ArgNumber.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/WindowIcon.h"
 #include "engine/Engine.h"
@@ -88,17 +90,23 @@ int Parse(int argc, char** argv, Options& o) {
     } else if (arg == "--data" && v != nullptr) {
       o.dataDir = v;
       ++i;
-    } else if (arg == "--quality" && v != nullptr) {
-      o.quality = std::atoi(v);
-      ++i;
-    } else if (arg == "--frames" && v != nullptr) {
-      o.frames = std::strtol(v, nullptr, 10);
+    } else if (arg == "--quality" || arg == "--frames" || arg == "--size") {
+      std::string error;
+      std::optional<long> n;
+      if (arg == "--quality" && (n = stackrunner::app::ParseWholeArg(arg, v, 0, 6, error)))
+        o.quality = static_cast<int>(*n);
+      else if (arg == "--frames" &&
+               (n = stackrunner::app::ParseWholeArg(arg, v, 0, 5'000'000, error)))
+        o.frames = *n;
+      else if (arg != "--size" ||
+               !stackrunner::app::ParseSizeArg(arg, v, 8192, o.width, o.height, error)) {
+        std::fprintf(stderr, "stackrunner: %s\n", error.c_str());
+        Usage();
+        return 2;
+      }
       ++i;
     } else if (arg == "--capture" && v != nullptr) {
       o.capture = v;
-      ++i;
-    } else if (arg == "--size" && v != nullptr &&
-               std::sscanf(v, "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0) {
       ++i;
     } else {
       std::fprintf(stderr, "stackrunner: unknown or incomplete argument '%s'\n", arg.c_str());
