@@ -12,6 +12,7 @@
 
 #include "app/cli/Commands.h"
 #include "app/cli/Screenshot.h"
+#include "engine/platform/JsonText.h"
 #include "tools/ScenarioRunner.h"
 
 namespace {
@@ -93,7 +94,7 @@ int RunReplay(int argc, char** argv) {
   }
   runner->Run();
   const nlohmann::json trace = runner->Trace();
-  const std::string text = trace.dump(2) + "\n";
+  const std::string text = engine::DumpJson(trace, 2) + "\n";
   if (out.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/platform/Base64.h"
+#include "engine/platform/JsonText.h"
 
 namespace stackrunner {
 namespace {
@@ -77,13 +78,14 @@ std::string WriteReplay(const ReplayFile& replay) {
             {"tape", engine::Base64(tape)},
             {"hashInterval", kReplayHashInterval},
             {"hashes", engine::Base64(EncodeHashes(replay.hashes))}};
-  return j.dump(1) + "\n";
+  return engine::DumpJson(j, 1) + "\n";
 }
 
 std::optional<ReplayFile> ReadReplay(std::string_view text, std::string& error) {
-  const Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a replay: expected a JSON object";
+  Json j;
+  std::string why;
+  if (!engine::ParseJsonText(text, j, why) || !j.is_object()) {
+    error = "not a replay: expected a JSON object" + (why.empty() ? "" : " (" + why + ")");
     return std::nullopt;
   }
   if (!j.contains("replay") || !j["replay"].is_number_integer()) {
@@ -91,8 +93,8 @@ std::optional<ReplayFile> ReadReplay(std::string_view text, std::string& error) 
     return std::nullopt;
   }
   if (j["replay"].get<int>() != ReplayFile::kVersion) {
-    error = "replay format " + j["replay"].dump() + " is not the one this build reads (" +
-            std::to_string(ReplayFile::kVersion) + ")";
+    error = "replay format " + engine::DumpJson(j["replay"]) +
+            " is not the one this build reads (" + std::to_string(ReplayFile::kVersion) + ")";
     return std::nullopt;
   }
   ReplayFile replay;

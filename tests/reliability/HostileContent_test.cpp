@@ -25,6 +25,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/WebStoragePrefsBackend.h"
+#include "game/replay/ReplayFile.h"
 
 namespace reliability {
 namespace {
@@ -136,6 +137,14 @@ TEST(HostileContent, EveryJsonReaderRefusesDeepNestingNamingTheFile) {
          std::string error;
          EXPECT_FALSE(engine::WebStoragePrefsBackend::Decode(text, values, skipped, error));
          return "stackrunner.prefs " + error;
+       }},
+      {"replay", "deep.replay",
+       [](const ContentFolder&, const std::string& path) {
+         std::ifstream in(path, std::ios::binary);
+         const std::string text(std::istreambuf_iterator<char>(in), {});
+         std::string error;
+         EXPECT_FALSE(stackrunner::ReadReplay(text, error).has_value());
+         return "deep.replay " + error;
        }},
   };
   const std::string savedRoot = engine::Resources::ContentRoot();
