@@ -59,6 +59,7 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/ImageCheckPoint.h"
 #include "game/ui/NotiRW.h"
+#include "game/ui/panels/PanelPause.h"
 
 namespace stackrunner {
 
@@ -93,6 +94,13 @@ void Show(const engine::Ref<C>& component, bool show) {
 
 GamePlayController* Controller() {
   return GamePlayController::instance.Get();
+}
+
+/// Closes a pause dialog still open when the run ends (paused in the very frame the runner
+/// met a wall, or the finish): a result dialog over it would stand over its buttons and,
+/// opened at time scale 0, never finish opening, leaving no way out.
+void ClosePause(engine::GameObject& screen) {
+  for (PanelPause* pause : screen.GetComponentsInChildren<PanelPause>()) pause->Continue();
 }
 
 void Toast(const char* text) {
@@ -348,10 +356,12 @@ engine::GameObject* UIGamePlay::OpenPanel(const char* path) {
 }
 
 void UIGamePlay::ShowLose() {
+  ClosePause(*GetGameObject());
   OpenPanel(kPanelLose);
 }
 
 void UIGamePlay::ShowWin() {
+  ClosePause(*GetGameObject());
   OpenPanel(kPanelWin);
 }
 
@@ -360,6 +370,7 @@ void UIGamePlay::ShowRevival() {
     controller->isShowRevival = true;
     controller->loadFromCheckPoint = false;
   }
+  ClosePause(*GetGameObject());
   OpenPanel(kPanelRevival);
 }
 

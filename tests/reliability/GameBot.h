@@ -147,9 +147,12 @@ class GameBot {
       if (!AnyPanel()) {
         if (Chance(0.03f)) Press(ui->btnAddCube);
         if (Chance(0.01f)) Press(ui->btnShootBall);
-        // A tutorial freeze answers only its taught button, so no pause while one is up.
+        // A tutorial freeze answers only its taught button, so no pause while one is up; and
+        // none once the runner has stopped, while the result dialog is on its way (it opens
+        // over a pause dialog, and its buttons then take the presses meant for the pause).
         const bool tutorial = Shown(ui->TutGameObject) || Shown(ui->tutShootBall);
-        if (Chance(0.004f) && !tutorial && Pause()) return problem_.empty() && Settle();
+        if (Chance(0.004f) && !tutorial && RunGoingOn() && Pause())
+          return problem_.empty() && Settle();
       }
       if (!problem_.empty()) return false;
       if (OpenPanel<PanelReturnCheckPoint>() != nullptr) {
@@ -375,12 +378,24 @@ class GameBot {
         3.f, "the run layout after the first steer");
   }
 
+  /// True while the runner runs and the run has not ended.
+  bool RunGoingOn() {
+    const auto& controller = stackrunner::GamePlayController::instance;
+    const auto* runner = game_.Engine().GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>();
+    return runner != nullptr && runner->run && controller != nullptr && !controller->isFinished;
+  }
+
   /// Opens the pause dialog and leaves it one of three ways; true when the run ended (retry
   /// or home).
   bool Pause() {
     UIGamePlay* ui = Screen();
     engine::Input::SetAxisOverride("Horizontal", 0.f);
     if (!Press(ui->btnPause)) return false;
+    // The run may end in the two frames of the press: its result dialog then stands over the
+    // pause button and the run goes on to that dialog instead.
+    if (OpenPanel<PanelPause>() == nullptr &&
+        (OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>()))
+      return false;
     ++tally_.pauses;
     auto* pause = Expect<PanelPause>("the pause dialog");
     if (pause == nullptr) return true;

@@ -133,5 +133,47 @@ TEST(LeavingARun, TheOldRunnersLastFrameEndsNothingAndOpensNoDialogOverTheRebuil
   }
 }
 
+// A pause pressed in the frame the run ends (the runner meets a wall, or the end) opened the
+// pause dialog under the result dialog: the result dialog stood over the pause's buttons and,
+// opened at time scale 0, never finished opening, so nothing on the screen answered. The save-
+// kill player met it. The run's end now closes the pause dialog first.
+TEST(LeavingARun, ARunEndingInTheFrameOfAPauseLeavesOnlyItsResultDialog) {
+  struct End {
+    const char* name;
+    std::function<void(PlayerMoverment&)> end;
+    bool win;
+  };
+  const End ends[] = {{"a wall", [](PlayerMoverment& r) { r.Lose(); }, false},
+                      {"the end", [](PlayerMoverment& r) { r.End(); }, true}};
+  for (const End& e : ends) {
+    SCOPED_TRACE(e.name);
+    game_test::TestSaves saves;
+    for (const auto& [key, value] : {std::pair{KeySave::FirstPlay, 1},
+                                     {KeySave::IsTutAddCube, 1},
+                                     {KeySave::IsTutShootBall, 1}})
+      engine::Prefs::SetInt(key, value);
+    engine::Prefs::Save();
+    HeadlessGame game(SavesIn(saves.Store()));
+    game.Boot(kFrame);
+    GameBot bot(game, 1u, kFrame);
+    ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
+    engine::Engine& engine = game.Engine();
+    engine::Input::SetAxisOverride("Horizontal", 0.001f);
+    engine.Step(kFrame);
+    engine::Input::SetAxisOverride("Horizontal", 0.f);
+    auto* runner = engine.GetWorld().FindObjectOfType<PlayerMoverment>();
+    ASSERT_NE(runner, nullptr);
+
+    bot.Screen()->btnPause->Click();
+    e.end(*runner);
+    for (float s = 0.f; s < 1.f; s += kFrame) engine.Step(kFrame);
+
+    EXPECT_EQ(bot.CountPanels<PanelPause>(), 0);
+    EXPECT_EQ(bot.CountPanels<PanelWin>(), e.win ? 1 : 0);
+    EXPECT_EQ(bot.CountPanels<PanelLose>(), e.win ? 0 : 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "the pause's freeze went with it";
+  }
+}
+
 }  // namespace
 }  // namespace reliability
