@@ -13,7 +13,7 @@ PACKAGES=(
   libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
   libopenal-dev libglfw3-dev libegl-dev libgles-dev libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev ccache
 )
 if [ "${1:-}" = "web" ]; then
   PACKAGES+=(emscripten node-acorn nodejs chromium python3 fonttools)

@@ -72,7 +72,7 @@ int DistinctColours(const fs::path& png, int& w, int& h) {
 // reachable and the check stays on for everything, the player's own code included. Empty
 // in a plain build, or when the driver is not where Debian puts it.
 std::string KeepGlDriverLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(STACKRUNNER_SANITIZED)
   for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"}) {
     if (!fs::exists(driver)) continue;
