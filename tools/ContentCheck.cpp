@@ -19,6 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Layers.h"
+#include "engine/content/RequiredFields.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Tags.h"
 #include "engine/content/Template.h"
@@ -124,19 +125,14 @@ class Checker {
     return tree != nullptr ? tree->GetComponentsInChildren<T>(true) : std::vector<T*>{};
   }
 
-  template <class T, class R>
-  void Need(const std::string& file, engine::GameObject* tree, const T* c, const R& ref,
-            const char* field) {
-    if (!ref.IsLive())
-      Problem(file, PathOf(c->GetGameObject(), tree) + ":" + c->TypeName() + "/" + field,
-              "not set; the game skips what needs it");
-  }
-
-  // Every entry of a list of references is set.
-  template <class R>
-  void NeedEach(const std::string& file, const std::string& field, const std::vector<R>& refs) {
-    for (size_t i = 0; i < refs.size(); ++i)
-      if (!refs[i].IsLive()) Problem(file, field + "/" + std::to_string(i), "not set");
+  // Every reference the component's type declares required is set (the type's Describe
+  // says which; its start check reads the same declaration).
+  void NeedRequired(const std::string& file, engine::GameObject* tree, const engine::Component* c) {
+    const std::string where = PathOf(c->GetGameObject(), tree) + ":" + c->TypeName() + "/";
+    for (const std::string& field : engine::UnsetRequiredFields(*c))
+      Problem(file, where + field,
+              field.find('/') == std::string::npos ? "not set; the game skips what needs it"
+                                                   : "not set");
   }
 
   void CheckTagsAndLayers() {
@@ -193,7 +189,7 @@ class Checker {
     needOne(!sounds.empty(), "SoundManager");
     for (const SoundManager* s : sounds) {
       const std::string where = PathOf(s->GetGameObject(), scene) + ":SoundManager";
-      Need(file, scene, s, s->audioFX, "audioFX");
+      NeedRequired(file, scene, s);
       auto clips = [&](const std::vector<std::shared_ptr<engine::AudioClip>>& list, size_t need,
                        const char* field) {
         size_t set = 0;
@@ -243,17 +239,7 @@ class Checker {
         Problem(file, where + "/cubeUIs",
                 std::to_string(s->cubeUIs.size()) + " cube icons; the screen shows exactly " +
                     std::to_string(UIGamePlay::kCubeIconCount));
-      NeedEach(file, where + "/cubeUIs", s->cubeUIs);
-      NeedEach(file, where + "/CheckPointFlag", s->CheckPointFlag);
-      Need(file, scene, s, s->btnAddCube, "btnAddCube");
-      Need(file, scene, s, s->btnShootBall, "btnShootBall");
-      Need(file, scene, s, s->UIPlay, "UIPlay");
-      Need(file, scene, s, s->UIBeforePlay, "UIBeforePlay");
-      Need(file, scene, s, s->imgFillRoad, "imgFillRoad");
-      Need(file, scene, s, s->ImgTriangle, "ImgTriangle");
-      Need(file, scene, s, s->ImageWait, "ImageWait");
-      Need(file, scene, s, s->TutGameObject, "TutGameObject");
-      Need(file, scene, s, s->tutShootBall, "tutShootBall");
+      NeedRequired(file, scene, s);
     }
     return max;
   }
@@ -283,13 +269,7 @@ class Checker {
   void CheckRunnerParts(const std::string& file, engine::GameObject* tree,
                         const PlayerMoverment* r) {
     const std::string where = PathOf(r->GetGameObject(), tree) + ":PlayerMoverment";
-    Need(file, tree, r, r->CubeParent, "CubeParent");
-    Need(file, tree, r, r->human, "human");
-    Need(file, tree, r, r->MainCam, "MainCam");
-    Need(file, tree, r, r->CameraParent, "CameraParent");
-    Need(file, tree, r, r->Trail, "Trail");
-    Need(file, tree, r, r->MagnetGameObject, "MagnetGameObject");
-    Need(file, tree, r, r->_rigidbody, "_rigidbody");
+    NeedRequired(file, tree, r);
     if (r->human.IsLive() && r->human->GetComponent<engine::MeshRenderer>() == nullptr)
       Problem(file, where + "/human", "has no MeshRenderer; the skins set its material");
     if (r->Trail.IsLive() && r->Trail->GetComponent<engine::TrailRenderer>() == nullptr)
@@ -314,7 +294,6 @@ class Checker {
       Problem(file, where + "/skinColorTrail",
               std::to_string(r->skinColorTrail.size()) + " entries; needs one per skin (" +
                   std::to_string(std::max(skins, r->SkinObject.size())) + ")");
-    NeedEach(file, where + "/SkinObject", r->SkinObject);
     for (size_t i = 0; i < r->skinMaterial.size(); ++i)
       if (r->skinMaterial[i] == nullptr)
         Problem(file, where + "/skinMaterial/" + std::to_string(i), "no material");

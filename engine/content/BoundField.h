@@ -186,6 +186,11 @@ struct FieldKind {
     Item::Decode(in, out, scope);
   }
   static Json Encode(const V& value, const RefScope& scope) { return Item::Encode(value, scope); }
+  static std::vector<std::string> Unset(const V& value) {
+    if constexpr (IsRef<V>::value)
+      if (!value.IsLive()) return {""};
+    return {};
+  }
 };
 
 // A field holding a std::vector of items.
@@ -227,6 +232,13 @@ struct FieldKind<std::vector<E, A>> {
     for (const E& v : values) out.push_back(Item::Encode(v, scope));
     return out;
   }
+  static std::vector<std::string> Unset(const std::vector<E, A>& values) {
+    std::vector<std::string> out;
+    if constexpr (IsRef<E>::value)
+      for (size_t i = 0; i < values.size(); ++i)
+        if (!values[i].IsLive()) out.push_back("/" + std::to_string(i));
+    return out;
+  }
 };
 
 }  // namespace field_detail
@@ -260,6 +272,9 @@ class BoundField final : public FieldInfo {
   }
   nlohmann::json Dump(const Component& component, const RefScope& scope) const override {
     return Kind::Encode(get_(static_cast<const T&>(component)), scope);
+  }
+  std::vector<std::string> UnsetReferences(const Component& component) const override {
+    return Kind::Unset(get_(static_cast<const T&>(component)));
   }
 
  protected:

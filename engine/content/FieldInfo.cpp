@@ -29,6 +29,12 @@ FieldInfo& FieldInfo::Asset(std::string kind) {
   return *this;
 }
 
+FieldInfo& FieldInfo::Required() {
+  assert(Reference() != nullptr && "Required applies to reference fields (or lists of them) only");
+  required_ = true;
+  return *this;
+}
+
 std::string FieldInfo::RangeText() const {
   if (!range_) return {};
   return " in " + FormatNumber(range_->first) + ".." + FormatNumber(range_->second);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -69,11 +70,19 @@ class FieldInfo {
   /// Names the asset kind of an AssetPath field ("Sprite", "AudioClip"); when that kind is
   /// registered in the AssetLibrary, a path it does not know is reported.
   FieldInfo& Asset(std::string kind);
+  /// Marks a reference field (or every entry of a reference list) as one its component needs:
+  /// the component's start check and the content check both report each one left unset
+  /// (UnsetRequiredFields).
+  FieldInfo& Required();
 
   bool HasRange() const { return range_.has_value(); }
   double Min() const { return range_ ? range_->first : 0.0; }
   double Max() const { return range_ ? range_->second : 0.0; }
   const std::string& AssetKind() const { return assetKind_; }
+  bool IsRequired() const { return required_; }
+  /// The references of this field left unset on `component`: "" for the field itself, "/2"
+  /// for entry 2 of a list. Empty for a field that holds no references.
+  virtual std::vector<std::string> UnsetReferences(const Component& component) const = 0;
   /// " in 0..1000" when the field has a range, else "".
   std::string RangeText() const;
 
@@ -85,6 +94,7 @@ class FieldInfo {
   std::string name_;
   std::optional<std::pair<double, double>> range_;
   std::string assetKind_;
+  bool required_ = false;
 };
 
 }  // namespace engine

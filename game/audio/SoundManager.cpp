@@ -80,7 +80,7 @@ void SoundManager::PlayCustomAudio(std::shared_ptr<engine::AudioClip> audioClip)
 }
 
 void SoundManager::Describe(engine::TypeDescriptor<SoundManager>& d) {
-  d.Field("audioFX", &SoundManager::audioFX);
+  d.Field("audioFX", &SoundManager::audioFX).Required();
   d.Field("audioFX1", &SoundManager::audioFX1);
   d.Field("click", &SoundManager::click);
   d.Field("colectCube", &SoundManager::colectCube);

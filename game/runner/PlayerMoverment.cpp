@@ -30,8 +30,8 @@
 /// a new runner is restored from it by LoadCheckPoint, and takes no steering (so does not
 /// start) before that.
 ///
-/// Assumptions: the template sets CubeParent, human, MainCam, CameraParent and Trail; a missing
-/// one is logged once at start and the steps that need it are skipped. The cube holder holds
+/// Assumptions: the template sets the references Describe marks Required(); a missing one is
+/// logged once at start and the steps that need it are skipped. The cube holder holds
 /// only cubes (the body is not one of its children).
 
 #include "game/runner/PlayerMoverment.h"
@@ -41,6 +41,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/content/RequiredFields.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TypeDescriptor.h"
 #include "engine/core/GameObject.h"
@@ -201,19 +202,9 @@ void PlayerMoverment::Stop() {
 // Creation and the frame
 
 void PlayerMoverment::Start() {
-  const std::string& name = GetGameObject()->Name();
-  auto require = [&name](bool present, const char* field) {
-    if (!present)
-      engine::Log::Error(std::string(kTag) + ": [" + name + "] no " + field +
-                         " set, skipping what needs it");
-  };
-  require(CubeParent.IsLive(), "CubeParent");
-  require(human.IsLive(), "human");
-  require(MainCam.IsLive(), "MainCam");
-  require(CameraParent.IsLive(), "CameraParent");
-  require(Trail.IsLive(), "Trail");
+  engine::LogUnsetRequiredFields(*this, kTag);
   if (maxCubeNum <= 0) {
-    engine::Log::Error(std::string(kTag) + ": [" + name + "] maxCubeNum " +
+    engine::Log::Error(std::string(kTag) + ": [" + GetGameObject()->Name() + "] maxCubeNum " +
                        std::to_string(maxCubeNum) + " is not positive, using 1");
     maxCubeNum = 1;
   }
@@ -711,7 +702,7 @@ void PlayerMoverment::CallShowTutShootBall() {
 
 void PlayerMoverment::Describe(engine::TypeDescriptor<PlayerMoverment>& d) {
   using P = PlayerMoverment;
-  d.Field("_rigidbody", &P::_rigidbody);
+  d.Field("_rigidbody", &P::_rigidbody).Required();
   d.Field("SpeedRatio", &P::SpeedRatio).Range(0.f, 100.f);
   d.Field("forwardSpeed", &P::forwardSpeed).Range(0.f, 1000.f);
   d.Field("forwardSpeedTurn1", &P::forwardSpeedTurn1).Range(0.f, 1000.f);
@@ -719,20 +710,20 @@ void PlayerMoverment::Describe(engine::TypeDescriptor<PlayerMoverment>& d) {
   d.Field("forwardSpeedTurn3", &P::forwardSpeedTurn3).Range(0.f, 1000.f);
   d.Field("forwardSpeedNormal", &P::forwardSpeedNormal).Range(0.f, 1000.f);
   d.Field("sidewaysSpeed", &P::sidewaysSpeed).Range(0.f, 1000.f);
-  d.Field("CubeParent", &P::CubeParent);
-  d.Field("human", &P::human);
+  d.Field("CubeParent", &P::CubeParent).Required();
+  d.Field("human", &P::human).Required();
   d.Field("maxCubeNum", &P::maxCubeNum).Range(1, 1000);
   d.Field("currentCenterGroundPoint", &P::currentCenterGroundPoint);
   d.Field("xzAxis", &P::xzAxis);
-  d.Field("MainCam", &P::MainCam);
-  d.Field("Trail", &P::Trail);
-  d.Field("MagnetGameObject", &P::MagnetGameObject);
+  d.Field("MainCam", &P::MainCam).Required();
+  d.Field("Trail", &P::Trail).Required();
+  d.Field("MagnetGameObject", &P::MagnetGameObject).Required();
   d.Field("timeMagnet", &P::timeMagnet).Range(0.f, 1000.f);
   d.Field("txtAddCube", &P::txtAddCube);
   d.Field("parAddCoin", &P::parAddCoin);
   d.Field("parAddCube", &P::parAddCube);
-  d.Field("CameraParent", &P::CameraParent);
-  d.Field("SkinObject", &P::SkinObject);
+  d.Field("CameraParent", &P::CameraParent).Required();
+  d.Field("SkinObject", &P::SkinObject).Required();
   d.Field("skinMaterial", &P::skinMaterial);
   d.Field("skinColorTrail", &P::skinColorTrail);
 }

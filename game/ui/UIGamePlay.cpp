@@ -535,8 +535,8 @@ void UIGamePlay::CloseTutShootBall() {
 // ---------------------------------------------------------------------------------------
 
 void UIGamePlay::Describe(engine::TypeDescriptor<UIGamePlay>& d) {
-  d.Field("btnAddCube", &UIGamePlay::btnAddCube);
-  d.Field("btnShootBall", &UIGamePlay::btnShootBall);
+  d.Field("btnAddCube", &UIGamePlay::btnAddCube).Required();
+  d.Field("btnShootBall", &UIGamePlay::btnShootBall).Required();
   d.Field("txtCubeNum", &UIGamePlay::txtCubeNum);
   d.Field("txtCubeNum1", &UIGamePlay::txtCubeNum1);
   d.Field("txtCubeNum2", &UIGamePlay::txtCubeNum2);
@@ -545,16 +545,16 @@ void UIGamePlay::Describe(engine::TypeDescriptor<UIGamePlay>& d) {
   d.Field("txtLevel", &UIGamePlay::txtLevel);
   d.Field("txtLevelName", &UIGamePlay::txtLevelName);
   d.Field("txtCoins", &UIGamePlay::txtCoins);
-  d.Field("imgFillRoad", &UIGamePlay::imgFillRoad);
-  d.Field("cubeUIs", &UIGamePlay::cubeUIs);
-  d.Field("CheckPointFlag", &UIGamePlay::CheckPointFlag);
-  d.Field("ImgTriangle", &UIGamePlay::ImgTriangle);
+  d.Field("imgFillRoad", &UIGamePlay::imgFillRoad).Required();
+  d.Field("cubeUIs", &UIGamePlay::cubeUIs).Required();
+  d.Field("CheckPointFlag", &UIGamePlay::CheckPointFlag).Required();
+  d.Field("ImgTriangle", &UIGamePlay::ImgTriangle).Required();
   d.Field("currentLenght", &UIGamePlay::currentLenght);
   d.Field("totalLenght", &UIGamePlay::totalLenght).Range(0.0, 1e7);
   d.Field("checkPointLenght", &UIGamePlay::checkPointLenght);
   d.Field("btnPause", &UIGamePlay::btnPause);
-  d.Field("UIPlay", &UIGamePlay::UIPlay);
-  d.Field("UIBeforePlay", &UIGamePlay::UIBeforePlay);
+  d.Field("UIPlay", &UIGamePlay::UIPlay).Required();
+  d.Field("UIBeforePlay", &UIGamePlay::UIBeforePlay).Required();
   d.Field("BtnSetting", &UIGamePlay::BtnSetting);
   d.Field("BtnBall", &UIGamePlay::BtnBall);
   d.Field("BtnChooseCube", &UIGamePlay::BtnChooseCube);
@@ -562,11 +562,11 @@ void UIGamePlay::Describe(engine::TypeDescriptor<UIGamePlay>& d) {
   d.Field("BtnIncreaseCube", &UIGamePlay::BtnIncreaseCube);
   d.Field("BtnIncreaseBall", &UIGamePlay::BtnIncreaseBall);
   d.Field("ImgBgCoin", &UIGamePlay::ImgBgCoin);
-  d.Field("TutGameObject", &UIGamePlay::TutGameObject);
+  d.Field("TutGameObject", &UIGamePlay::TutGameObject).Required();
   d.Field("TutMask", &UIGamePlay::TutMask);
   d.Field("_SpriteMask", &UIGamePlay::_SpriteMask);
-  d.Field("tutShootBall", &UIGamePlay::tutShootBall);
-  d.Field("ImageWait", &UIGamePlay::ImageWait);
+  d.Field("tutShootBall", &UIGamePlay::tutShootBall).Required();
+  d.Field("ImageWait", &UIGamePlay::ImageWait).Required();
   d.Field("imgVideoBall", &UIGamePlay::imgVideoBall);
   d.Field("Hand", &UIGamePlay::Hand);
 }
