@@ -6,6 +6,7 @@
 #include "app/common/SponsorOverlay.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
@@ -17,7 +18,6 @@
 #include "game/services/OutboxAnalyticsSink.h"
 #include "game/services/OverlayRewardedVideo.h"
 #include "game/services/SocialEventService.h"
-#include "render/audio/OpenAlAudioBackend.h"
 
 AppSession::AppSession(Options options) {
   assert(engine::Engine::Current() != nullptr && "create the engine before the AppSession");
@@ -49,7 +49,7 @@ bool AppSession::StartSound() {
   if (soundStarted_) return true;
   engine::AudioSystem* audio = engine::AudioSystem::Current();
   if (audio == nullptr) return false;
-  soundStarted_ = audio->SetBackend(std::make_unique<render::OpenAlAudioBackend>());
+  soundStarted_ = audio->SetBackend(std::make_unique<engine::OpenAlAudioBackend>());
   return soundStarted_;
 }
 

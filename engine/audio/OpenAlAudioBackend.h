@@ -17,9 +17,9 @@
 
 #include "engine/audio/AudioBackend.h"
 
-namespace render {
+namespace engine {
 
-class OpenAlAudioBackend : public engine::AudioBackend {
+class OpenAlAudioBackend : public AudioBackend {
  public:
   static constexpr int kBufferCount = 6;
   static constexpr int kBufferFrames = 512;
@@ -30,7 +30,7 @@ class OpenAlAudioBackend : public engine::AudioBackend {
 
   bool Start(int sampleRate) override;
   void Stop() override;
-  void Update(engine::AudioMixer& mixer, float realSeconds) override;
+  void Update(AudioMixer& mixer, float realSeconds) override;
 
   /// Frames handed to the device since Start.
   long long FramesQueued() const { return framesQueued_; }
@@ -40,7 +40,7 @@ class OpenAlAudioBackend : public engine::AudioBackend {
   const std::string& DeviceName() const { return openedName_; }
 
  private:
-  void Fill(engine::AudioMixer& mixer, unsigned buffer);
+  void Fill(AudioMixer& mixer, unsigned buffer);
 
   std::string deviceName_;
   std::string openedName_;
@@ -57,4 +57,4 @@ class OpenAlAudioBackend : public engine::AudioBackend {
   int underruns_ = 0;
 };
 
-}  // namespace render
+}  // namespace engine

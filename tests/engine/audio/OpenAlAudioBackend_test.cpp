@@ -11,8 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/platform/Log.h"
-#include "render/audio/OpenAlAudioBackend.h"
 
 namespace {
 
@@ -28,20 +28,20 @@ TEST(OpenAlAudioBackend, NullDeviceTakesTheMixersFramesBufferByBuffer) {
   // OpenAL Soft's null driver accepts playback on machines without a sound card.
   setenv("ALSOFT_DRIVERS", "null", 1);
   setenv("ALSOFT_LOGLEVEL", "0", 1);
-  render::OpenAlAudioBackend backend;
+  engine::OpenAlAudioBackend backend;
   if (!backend.Start(44100)) GTEST_SKIP() << "OpenAL has no null device here";
   engine::AudioMixer mixer;
   const uint32_t voice = mixer.Play(Tone(2.f), 1.f);
   backend.Update(mixer, 1.f / 60.f);
   // The first update fills the whole ring, and the voice moved by exactly what was mixed.
-  const long long ring = static_cast<long long>(render::OpenAlAudioBackend::kBufferCount) *
-                         render::OpenAlAudioBackend::kBufferFrames;
+  const long long ring = static_cast<long long>(engine::OpenAlAudioBackend::kBufferCount) *
+                         engine::OpenAlAudioBackend::kBufferFrames;
   EXPECT_EQ(backend.FramesQueued(), ring);
   ASSERT_NE(mixer.Find(voice), nullptr);
   EXPECT_NEAR(mixer.Find(voice)->position, static_cast<double>(ring), 1.0);
   // Without the device playing anything more, further updates queue nothing more.
   backend.Update(mixer, 0.f);
-  EXPECT_LE(backend.FramesQueued(), ring + render::OpenAlAudioBackend::kBufferFrames * 2);
+  EXPECT_LE(backend.FramesQueued(), ring + engine::OpenAlAudioBackend::kBufferFrames * 2);
   backend.Stop();
   EXPECT_FALSE(backend.DeviceName().empty());
 }
@@ -52,7 +52,7 @@ TEST(OpenAlAudioBackend, WithoutADeviceTheGameRunsMutedAndSaysSoOnce) {
   engine::AudioSystem* audio = engine.GetSystem<engine::AudioSystem>();
   ASSERT_NE(audio, nullptr);
   EXPECT_FALSE(audio->SetBackend(
-      std::make_unique<render::OpenAlAudioBackend>("Stack Runner test: no such device")));
+      std::make_unique<engine::OpenAlAudioBackend>("Stack Runner test: no such device")));
   EXPECT_EQ(audio->Backend(), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "muted"), 1);
   // The sound model still runs in real time.

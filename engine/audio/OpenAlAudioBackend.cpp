@@ -1,4 +1,4 @@
-#include "render/audio/OpenAlAudioBackend.h"
+#include "engine/audio/OpenAlAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace render {
+namespace engine {
 namespace {
 
 // Opens the device with the sound libraries' own complaints (ALSA prints lines of its own
@@ -61,7 +61,7 @@ bool OpenAlAudioBackend::Start(int sampleRate) {
   const ALCint attributes[] = {ALC_FREQUENCY, sampleRate, 0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-    engine::Log::Warning("Audio: [OpenAL] the sound device gave no context");
+    Log::Warning("Audio: [OpenAL] the sound device gave no context");
     if (context != nullptr) alcDestroyContext(context);
     alcCloseDevice(device);
     return false;
@@ -82,7 +82,7 @@ bool OpenAlAudioBackend::Start(int sampleRate) {
   framesQueued_ = 0;
   underruns_ = 0;
   if (alGetError() != AL_NO_ERROR) {
-    engine::Log::Warning("Audio: [OpenAL] could not make a streaming source, running muted");
+    Log::Warning("Audio: [OpenAL] could not make a streaming source, running muted");
     Stop();
     return false;
   }
@@ -103,7 +103,7 @@ void OpenAlAudioBackend::Stop() {
   std::fill(std::begin(buffers_), std::end(buffers_), 0u);
 }
 
-void OpenAlAudioBackend::Fill(engine::AudioMixer& mixer, unsigned buffer) {
+void OpenAlAudioBackend::Fill(AudioMixer& mixer, unsigned buffer) {
   mixer.Mix(mix_.data(), kBufferFrames, sampleRate_);
   if (float32_) {
     alBufferData(buffer, kFormatStereoFloat32, mix_.data(),
@@ -118,7 +118,7 @@ void OpenAlAudioBackend::Fill(engine::AudioMixer& mixer, unsigned buffer) {
   framesQueued_ += kBufferFrames;
 }
 
-void OpenAlAudioBackend::Update(engine::AudioMixer& mixer, float /*realSeconds*/) {
+void OpenAlAudioBackend::Update(AudioMixer& mixer, float /*realSeconds*/) {
   if (context_ == nullptr) return;
   // The device's pace, not the frame's, decides how much is mixed.
   while (primed_ < kBufferCount) Fill(mixer, buffers_[primed_++]);
@@ -137,4 +137,4 @@ void OpenAlAudioBackend::Update(engine::AudioMixer& mixer, float /*realSeconds*/
   }
 }
 
-}  // namespace render
+}  // namespace engine
