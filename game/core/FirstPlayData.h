@@ -1,7 +1,6 @@
 #pragma once
 /// FirstPlayData: the values written on the first launch, and the repairs made on every launch.
-/// GameManager::SetFirstPlayData forwards to Apply once per launch, when it starts, before
-/// GoldManager::GetGold.
+/// GameManager::SetFirstPlayData forwards to Apply once per launch, when it starts.
 
 #include <cstdint>
 #include <vector>

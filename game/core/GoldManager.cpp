@@ -6,13 +6,13 @@
 namespace stackrunner {
 
 int GoldManager::GetGold() {
-  gold = engine::Prefs::GetInt(KeySave::Gold, 0);
-  return gold;
+  return engine::Prefs::GetInt(KeySave::Gold, 0);
 }
 
-void GoldManager::AddGold(int num) {
-  gold = engine::Prefs::AddInt(KeySave::Gold, num);
+int GoldManager::AddGold(int num) {
+  const int gold = engine::Prefs::AddInt(KeySave::Gold, num);
   engine::Prefs::Save();
+  return gold;
 }
 
 }  // namespace stackrunner

@@ -1,6 +1,6 @@
 #pragma once
-/// GoldManager: the coin balance. Coins only grow; every credit starts from the stored
-/// balance ("Gold"), because the win panel also adds its rewards to the store directly.
+/// GoldManager: the coin balance. It lives in the store ("Gold") and nowhere else, so a coin
+/// picked up and the win panel's rewards all add to the saved balance. Coins only grow.
 
 namespace stackrunner {
 
@@ -8,16 +8,11 @@ class GoldManager {
  public:
   GoldManager() = delete;
 
-  /// Loads "Gold" (0 when absent) into the held balance and returns it.
+  /// The stored balance ("Gold", 0 when absent).
   static int GetGold();
-  /// Credits `num` coins: stored "Gold" + `num`, held and written back, then the store saved.
-  static void AddGold(int num);
-  /// The held balance as last loaded or credited, without touching the store.
-  static int Gold() { return gold; }
-  static void SetGold(int value) { gold = value; }
-
- private:
-  static inline int gold = 0;
+  /// Credits `num` coins: stored "Gold" + `num` (saturating at the key's range), written back
+  /// and the store saved; returns the new balance.
+  static int AddGold(int num);
 };
 
 }  // namespace stackrunner

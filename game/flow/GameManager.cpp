@@ -29,7 +29,6 @@
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/FirstPlayData.h"
-#include "game/core/GoldManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/SocialEventService.h"
@@ -71,7 +70,6 @@ void GameManager::Start() {
   engine::Platform::SetTargetFrameRate(kTargetFrameRate);
   FakeLoading();
   SetFirstPlayData();
-  GoldManager::GetGold();
 }
 
 void GameManager::CheckAndOptimizeQuality() {

@@ -98,10 +98,13 @@ void PanelWin::SetXreward() {
   panel::SetText(txtCoinNum, std::to_string(Coin));
   panel::SetText(txtCoinX, std::to_string(Coin) + kCoinXSuffix);
 
-  c = Prefs::AddInt(KeySave::Gold, Product(x, Coin));
-  Prefs::Save();
-  GoldManager::SetGold(c);
+  c = CreditGold(Product(x, Coin));
+}
+
+int PanelWin::CreditGold(int coins) {
+  const int balance = GoldManager::AddGold(coins);  // saved at once
   EventDispatcherExtension::PostEvent(this, EventID::UpdateCoin);
+  return balance;
 }
 
 void PanelWin::ClickGetX3() {
@@ -110,10 +113,7 @@ void PanelWin::ClickGetX3() {
 
 void PanelWin::SetX3() {
   const int bonus = Product(kBonusFactor, Coin);
-  const int gold = Prefs::AddInt(KeySave::Gold, bonus);
-  Prefs::Save();
-  GoldManager::SetGold(gold);
-  EventDispatcherExtension::PostEvent(this, EventID::UpdateCoin);
+  CreditGold(bonus);
   if (NotiRW::instance.IsLive()) NotiRW::instance->ShowRW(0, bonus);
   panel::Show(CoinEffect, true);
   if (engine::Button* b = BtnGetX3.Get()) b->interactable = false;

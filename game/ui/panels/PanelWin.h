@@ -94,6 +94,8 @@ class PanelWin : public engine::Component {
   void GetSkin();
   /// Destroys the panel's object.
   void ClosePanel();
+  /// Credits `coins` to the saved balance and posts UpdateCoin; returns the new balance.
+  int CreditGold(int coins);
 
   /// Declares the editor fields for content.
   static void Describe(engine::TypeDescriptor<PanelWin>& d);

@@ -21,20 +21,19 @@ TEST(GoldManager, CreditStartsFromTheStoredBalanceSoNoRewardIsLost) {
   // The win panel credits its reward straight into the store.
   Prefs::SetInt("Gold", Prefs::GetInt("Gold") + 50);
   Prefs::Save();
-  GoldManager::AddGold(1);  // one coin picked up
-  EXPECT_EQ(GoldManager::Gold(), 151);
+  EXPECT_EQ(GoldManager::AddGold(1), 151);  // one coin picked up
+  EXPECT_EQ(GoldManager::GetGold(), 151);
   EXPECT_EQ(std::get<int32_t>(saves.Disk().at("Gold")), 151);  // written and saved
 }
 
-TEST(GoldManager, GetGoldLoadsAndHeldBalanceLeavesTheStoreAlone) {
+TEST(GoldManager, TheBalanceIsTheStoresAndNothingElse) {
   game_test::TestSaves saves;
   EXPECT_EQ(GoldManager::GetGold(), 0);  // absent reads 0
-  GoldManager::SetGold(40);
-  EXPECT_EQ(GoldManager::Gold(), 40);
-  EXPECT_FALSE(Prefs::HasKey("Gold"));
-  Prefs::SetInt("Gold", 7);
+  EXPECT_FALSE(Prefs::HasKey("Gold")) << "reading writes nothing";
+  Prefs::SetInt("Gold", 7);  // whoever writes the store, the balance follows at once
   EXPECT_EQ(GoldManager::GetGold(), 7);
-  EXPECT_EQ(GoldManager::Gold(), 7);
+  EXPECT_EQ(GoldManager::AddGold(3), 10);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 10);
 }
 
 }  // namespace

@@ -116,14 +116,13 @@ TEST_F(GameManagerTest, GradesTheDeviceWithStrictThresholds) {
 
 TEST_F(GameManagerTest, FirstLaunchValuesAndGoldAreInPlaceBeforeTheFirstFillStep) {
   engine::Prefs::SetInt("Gold", 42);
-  GoldManager::SetGold(0);
   BuildLoadingScene(kServices);
   engine_.Step(kFrame);  // creation and start
   EXPECT_FLOAT_EQ(bar_->fillAmount, 0.f) << "the fill has not stepped yet";
   EXPECT_EQ(engine::Prefs::GetInt("FirstPlay"), 1);
   EXPECT_EQ(engine::Prefs::GetInt("CurrentLevel"), 1);
   EXPECT_TRUE(engine::Prefs::HasKey("SkinOwn"));
-  EXPECT_EQ(GoldManager::Gold(), 42);
+  EXPECT_EQ(GoldManager::GetGold(), 42) << "the first launch's values leave the coins alone";
   EXPECT_TRUE(engine::Platform::NeverSleep());
   EXPECT_EQ(engine::Platform::TargetFrameRate(), 60);
 }
