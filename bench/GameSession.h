@@ -37,12 +37,12 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MapManager.h"
 #include "game/runner/PlayerMoverment.h"
-#include "game/ui/UIGamePlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/MemoryAnalyticsSink.h"
 #include "game/services/ScriptedRewardedVideo.h"
 #include "game/services/SocialEventService.h"
+#include "game/ui/UIGamePlay.h"
 
 namespace bench {
 

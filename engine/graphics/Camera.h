@@ -24,8 +24,7 @@ class Camera : public Component {
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix(float aspect) const;
   /// World point to screen pixels (origin bottom-left, z = distance along the view).
-  glm::vec3 WorldToScreenPoint(const glm::vec3& world, float screenWidth,
-                               float screenHeight) const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world, float screenWidth, float screenHeight) const;
 };
 
 }  // namespace engine

@@ -185,7 +185,7 @@ TEST_F(GamePlayControllerTest, CheckPointDistanceIsKeptOnlyForARestore) {
 
 TEST_F(GamePlayControllerTest, ARevivalPutsTheNewRunnerBackBeforeTheMapInfoIsPosted) {
   Start();
-  Seconds(0.2f);  // the first map's post is out
+  Seconds(0.2f);           // the first map's post is out
   engine::LogCapture log;  // a bare runner logs what it lacks
   GamePlayController& c = Controller();
   c.loadFromCheckPoint = true;
