@@ -18,9 +18,10 @@
 //   looking at a running game from the console; runtimeMs, readyMs and firstFrameMs the
 //   times from the start of the page's load to the module being up, the game set up and
 //   its first drawn frame, milliseconds; touchToFrameMs the delays from a touch (or a
-//   move of it) to the end of the frame that took it, the last 120; stepMs, steps and
-//   gameSeconds the game's own time in its frames (Engine::Step, no drawing), their number
-//   and the game time they stepped.
+//   move of it) to the end of the frame that took it, the last 120, and frameMs the last
+//   120 times from one drawn frame's end to the next's (those delays in frames); stepMs,
+//   steps and gameSeconds the game's own time in its frames (Engine::Step, no drawing),
+//   their number and the game time they stepped.
 (function () {
   'use strict';
 
@@ -31,6 +32,13 @@
   var soundStarted = false;
   var wakeLock = null;
   var touchAt = null;  // the oldest touch no frame has taken yet (event time, ms)
+  var lastFrameEnd = null;
+
+  // Adds `value` to the list, keeping its last 120.
+  function keepLast(list, value) {
+    list.push(value);
+    if (list.length > 120) list.shift();
+  }
 
   function showMessage(text, link) {
     message.textContent = text;
@@ -52,18 +60,21 @@
     readyMs: null,    // the game set up (renderer, saves, first scene asked for)
     firstFrameMs: null,
     touchToFrameMs: [],
+    frameMs: [],
     stepMs: 0,
     steps: 0,
     gameSeconds: 0,
     errors: [],
     // The end of every drawn frame; `stepMs` of it was the game's step.
     frameDone: function (stepMs, dt) {
+      var now = performance.now();
+      if (lastFrameEnd !== null) keepLast(page.frameMs, now - lastFrameEnd);
+      lastFrameEnd = now;
       page.stepMs += stepMs;
       page.steps += 1;
       page.gameSeconds += dt;
       if (touchAt === null) return;
-      page.touchToFrameMs.push(performance.now() - touchAt);
-      if (page.touchToFrameMs.length > 120) page.touchToFrameMs.shift();
+      keepLast(page.touchToFrameMs, now - touchAt);
       touchAt = null;
     },
     firstFrame: function () {

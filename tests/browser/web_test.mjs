@@ -200,9 +200,9 @@ function pageProbes() {
   }).observe({type: 'layout-shift', buffered: true});
 }
 
-async function newPhone(browser, origin) {
+async function newPhone(browser, origin, viewport = kViewport) {
   const context = await browser.newContext(
-      {viewport: kViewport, deviceScaleFactor: kScale, isMobile: true, hasTouch: true});
+      {viewport, deviceScaleFactor: kScale, isMobile: true, hasTouch: true});
   context.setDefaultTimeout(kUiMs);
   context.setDefaultNavigationTimeout(kLoadMs);
   await context.addInitScript(pageProbes);
@@ -704,13 +704,7 @@ async function play(browser, origin) {
   await fingers.lift(1);
   s = await eventually(page, (x) => x.pointers === 0);
   check('lifting the last finger leaves none held', s.pointers === 0, s.pointers);
-  // From a touch (or its move) to the end of the frame that took it: reported only.
-  const delays = (await page.evaluate(() => stackrunnerPage.touchToFrameMs)).sort((a, b) => a - b);
-  report.touchToFrameMs = {
-    median: Math.round(delays[Math.floor(delays.length / 2)] * 10) / 10,
-    largest: Math.round(delays[delays.length - 1] * 10) / 10,
-    touches: delays.length
-  };
+  report.touchToFrameMs = await touchToFrame(page);
 
   begin('8. reload: the coin balance and the music setting are kept');
   await frontOnly(page);
@@ -763,6 +757,25 @@ async function play(browser, origin) {
 }
 
 // ---- the installed web app -----------------------------------------------------------
+
+const medianOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const tenths = (x) => Math.round(x * 10) / 10;
+
+/// From a touch (or its move) to the end of the frame that took it, in ms and in frames of
+/// the page's frame rate then (a frame here is the software renderer's, several times a
+/// phone's): reported only.
+async function touchToFrame(page) {
+  const {delays, frames} =
+      await page.evaluate(() => ({delays: stackrunnerPage.touchToFrameMs, frames: stackrunnerPage.frameMs}));
+  const frameMs = medianOf(frames);
+  return {
+    median: tenths(medianOf(delays)),
+    largest: tenths(Math.max(...delays)),
+    touches: delays.length,
+    frameMs: tenths(frameMs),
+    medianFrames: tenths(medianOf(delays) / frameMs),
+  };
+}
 
 /// The build id and file hashes a site's service worker was written with.
 function builtWorker(dir) {
@@ -986,7 +999,8 @@ const tutorial = (x) => kTutorials.find(([hint]) => x.texts.includes(hint));
 /// started), and lifts it.
 async function startRun(page, what) {
   const fingers = new Fingers(await page.context().newCDPSession(page));
-  const cx = kViewport.width / 2, cy = kViewport.height * 0.6;
+  const {width, height} = page.viewportSize();
+  const cx = width / 2, cy = height * 0.6;
   await fingers.press(1, cx, cy);
   await nextFrame(page);
   await fingers.slide(page, 1, cx + 30, cy, 3);
@@ -1074,11 +1088,14 @@ async function update(browser, server, scratch) {
           await page.evaluate(() => window.stackrunnerSamePage === true),
       `frame ${frame} -> ${s.frame}, z ${z.toFixed(2)} -> ${s.runner?.z?.toFixed(2)}`);
 
-  // The next start: the game closed, opened again.
+  // The next start: the game closed, opened again once the browser has let the closed page
+  // go (a close returns before that, and a page opened at once may still be the old one's).
   await page.close();
   page = await context.newPage();
   livePage = page;
   watch(page, 'update, next start');
+  const handedOver = await workersSettled(page);
+  check('the waiting build takes over once the old page is gone', handedOver, handedOver);
   await page.goto(`${origin}/index.html`);
   s = await home(page, 'the home screen at the next start');
   const after = await page.evaluate(pageBuild, siteNames);
@@ -1095,12 +1112,37 @@ async function update(browser, server, scratch) {
   await context.close();
 }
 
+/// Waits, from a page not of the site (about:blank, no client of its worker), until the
+/// site's newest worker is the active one and none waits (the DevTools protocol's view of
+/// the workers); false if that is not seen within the load bound.
+async function workersSettled(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const versions = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', (e) => {
+    for (const v of e.versions) versions.set(Number(v.versionId), v.status);
+  });
+  await cdp.send('ServiceWorker.enable');
+  const settledNow = () => {
+    const live = [...versions].filter(([, status]) => status !== 'redundant');
+    return live.length > 0 && live.every(([, status]) => status === 'activated');
+  };
+  for (const end = Date.now() + kLoadMs; Date.now() < end; await sleep(kPollMs)) {
+    if (settledNow()) break;
+  }
+  await cdp.send('ServiceWorker.disable');
+  await cdp.detach();
+  return settledNow();
+}
+
 /// The game's own time per frame on level 12 with the stack full (21 cubes), in WebAssembly,
 /// and the native benchmark's figure for the same frame when a release build is there.
+/// The phone is a third of the usual size here: the software renderer then draws near the
+/// display's rate, so each frame steps about 1/60 s as the benchmark's frames do.
 async function level12(browser, server) {
   const origin = server.origin;
   begin('12. level 12 with a full stack: the game\'s time per frame in WebAssembly');
-  const context = await newPhone(browser, origin);
+  const small = {width: kViewport.width / 3, height: Math.round(kViewport.height / 3)};
+  const context = await newPhone(browser, origin, small);
   const page = await context.newPage();
   livePage = page;
   watch(page, 'level 12');
@@ -1113,47 +1155,92 @@ async function level12(browser, server) {
     }).map(([key, v]) => [key, {int: v}]))
   })), storeKey);
   await page.goto(`${origin}/index.html`);
-  let s = await home(page, 'the home screen of level 12');
-  await startRun(page, 'level 12');
-  s = await waitFor(page, 'the run with 21 cubes', (x) => x.runner?.cubes === 21);
-  const counters = () => page.evaluate(
-      () => ({ms: stackrunnerPage.stepMs, n: stackrunnerPage.steps, t: stackrunnerPage.gameSeconds}));
-  const from = await counters();
-  // While the stack stays full, up to 600 frames.
-  s = await eventually(page, (x) => x.runner?.cubes !== 21 || x.frame > s.frame + 600, kLoadMs);
-  const to = await counters();
-  const frames = to.n - from.n;
-  // The benchmark steps 1/60 s a frame; here a frame steps what the browser's frame rate
-  // gives (more physics steps in a longer frame), so the figure to compare is the time per
-  // 1/60 s of game time.
-  const sixtieths = (to.t - from.t) * 60;
+  await home(page, 'the home screen of level 12');
+  // Runs until the frames with the full stack add up to 3 s of game time (6 runs at most):
+  // a wall soon takes a cube, and a retry from the pause panel starts with 21 again.
+  let frames = 0, stepMs = 0, seconds = 0, runs = 0;
+  while (seconds < 3 && runs < 6) {
+    const run = await fullStackWindow(page, `level 12, run ${++runs}`);
+    frames += run.frames;
+    stepMs += run.stepMs;
+    seconds += run.seconds;
+    const s = await waitFor(page, 'the pause button at rest, or the run\'s end',
+                            (x) => endPanel(x) || controlsOf(x, 'BtnPause').some((c) => !c.moving));
+    if (endPanel(s)) break;
+    await tap(page, s, 'BtnPause');
+    await tap(page, await settled(page, 'the pause panel at rest', 'PanelPause', 3), 'PanelPause',
+              'BtnRetry');
+    // The retry rebuilds the map: a new runner at the start, waiting for a drag.
+    await waitFor(page, 'the level again',
+                  (x) => !controlsOf(x, 'PanelPause').length && x.runner?.z < 0.5);
+  }
+  // The benchmark steps 1/60 s a frame; a longer frame here steps more physics, so the
+  // figure compared is the time per 1/60 s of game time (per frame beside it).
+  const native = nativeFrame();
+  const wasm = seconds > 0 ? Math.round(stepMs / (seconds * 60) * 1000) : null;
   report.wasmFrame = {
+    viewport: `${small.width}x${small.height}`,
+    runs,
     frames,
-    gameSeconds: Math.round((to.t - from.t) * 100) / 100,
-    microsecondsPerFrame: frames > 0 ? Math.round((to.ms - from.ms) / frames * 1000) : null,
-    microseconds: sixtieths > 0 ? Math.round((to.ms - from.ms) / sixtieths * 1000) : null,
-    native: nativeFrameMicroseconds()
+    gameSeconds: tenths(seconds),
+    framesPerSecondOfGame: seconds > 0 ? tenths(frames / seconds) : null,
+    microsecondsPerFrame: frames > 0 ? Math.round(stepMs / frames * 1000) : null,
+    microseconds: wasm,
+    native,
+    ratio: native?.microseconds && wasm ? tenths(wasm / native.microseconds) : null,
   };
-  if (report.wasmFrame.native && report.wasmFrame.microseconds)
-    report.wasmFrame.ratio = Math.round(report.wasmFrame.microseconds / report.wasmFrame.native * 10) / 10;
   check('the game stepped frames with the full stack', frames > 0, frames);
   await Promise.all(failureShots);
   livePage = null;
   await context.close();
 }
 
-/// The native game frame on the same machine (bench GameFrameFullStack, release build),
-/// microseconds; null when there is no release benchmark binary.
-function nativeFrameMicroseconds() {
+/// Starts a run on the level shown and measures the frames while its stack holds 21 cubes
+/// (600 at most; none when a wall takes a cube before the stack is full): the stack and the page's step counters are read in one go, so the frames
+/// between the first and the last look that saw 21 all ran with the full stack.
+async function fullStackWindow(page, what) {
+  await startRun(page, what);
+  // 20 cubes at the start, 21 with the first pickup; a wall may come first.
+  const s = await waitFor(page, `${what}: the run with 21 cubes, or fewer than 20`,
+                          (x) => endPanel(x) || !x.runner || x.runner.cubes === 21 ||
+                              x.runner.cubes < 20);
+  if (s.runner?.cubes !== 21) return {frames: 0, stepMs: 0, seconds: 0};
+  const look = () => page.evaluate(() => {
+    const x = stackrunnerPage.state();
+    return {cubes: x.runner?.cubes, ms: stackrunnerPage.stepMs, n: stackrunnerPage.steps,
+            t: stackrunnerPage.gameSeconds};
+  });
+  const from = await look();
+  let to = from;
+  for (const end = Date.now() + kLoadMs; Date.now() < end && to.n - from.n < 600;) {
+    const now = await look();
+    if (now.cubes !== 21) break;
+    to = now;
+    await sleep(kPollMs);
+  }
+  return {frames: to.n - from.n, stepMs: to.ms - from.ms, seconds: to.t - from.t};
+}
+
+/// The native game frame on the same machine, now (bench GameFrameFullStack of a release
+/// build, the median of three repetitions): {microseconds, wallMicroseconds, level}; null without a release
+/// benchmark binary (`cmake --preset release && cmake --build build/release --target
+/// stackrunner_bench`).
+function nativeFrame() {
   const bench = path.join(root, 'build', 'release', 'bench', 'stackrunner_bench');
   if (!fs.existsSync(bench)) return null;
-  const run = spawnSync(bench, ['--benchmark_filter=GameFrameFullStack', '--benchmark_format=json'],
-                        {encoding: 'utf8', timeout: 5 * 60000, env: {...process.env,
-                         STACKRUNNER_BENCH_CONTENT: path.join(root, 'content')}});
+  const run = spawnSync(
+      bench,
+      ['--benchmark_filter=GameFrameFullStack$', '--benchmark_format=json',
+       '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
+      {encoding: 'utf8', timeout: 5 * 60000,
+       env: {...process.env, STACKRUNNER_BENCH_CONTENT: path.join(root, 'content')}});
   try {
-    const b = JSON.parse(run.stdout).benchmarks[0];
+    const b = JSON.parse(run.stdout).benchmarks.find((x) => x.aggregate_name === 'median');
     const perUnit = {ns: 1e-3, us: 1, ms: 1e3}[b.time_unit];
-    return Math.round(b.cpu_time * perUnit * 10) / 10;
+    // CPU time is the figure (other processes' bursts stay out of it); the wall time too,
+    // since the page's step times are wall times.
+    return {microseconds: tenths(b.cpu_time * perUnit), wallMicroseconds: tenths(b.real_time * perUnit),
+            level: b.level};
   } catch {
     return null;
   }
@@ -1243,8 +1330,9 @@ async function main() {
       `${report.largestShiftCold} cold, ${warm?.largestShift} warm; warm load: first frame ` +
       `${warm?.firstFrameMs} ms, home screen ${warm?.homeScreenByMs} ms; touch to frame ` +
       `${report.touchToFrameMs?.median} ms median, ${report.touchToFrameMs?.largest} ms largest; ` +
-      `game frame in wasm ${report.wasmFrame?.microseconds} us per 1/60 s (native ` +
-      `${report.wasmFrame?.native} us, ${report.wasmFrame?.ratio}x)`);
+      `${report.touchToFrameMs?.medianFrames} frames; game frame in wasm ` +
+      `${report.wasmFrame?.microseconds} us per 1/60 s (native ` +
+      `${report.wasmFrame?.native?.microseconds} us, ${report.wasmFrame?.ratio}x)`);
   console.log(
       `${failures === 0 ? 'every check passed' : `${failures} check(s) FAILED`}; ` +
       `artifacts in ${artifacts}`);
