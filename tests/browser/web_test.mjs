@@ -1134,7 +1134,7 @@ async function workersSettled(page) {
   return settledNow();
 }
 
-/// The game's own time per frame on level 12 with the stack full (21 cubes), in WebAssembly,
+/// The game's own time per frame on level 12 with a full stack (20 or 21 cubes), in WebAssembly,
 /// and the native benchmark's figure for the same frame when a release build is there.
 /// The phone is a third of the usual size here: the software renderer then draws near the
 /// display's rate, so each frame steps about 1/60 s as the benchmark's frames do.
@@ -1195,16 +1195,17 @@ async function level12(browser, server) {
   await context.close();
 }
 
-/// Starts a run on the level shown and measures the frames while its stack holds 21 cubes
-/// (600 at most; none when a wall takes a cube before the stack is full): the stack and the page's step counters are read in one go, so the frames
-/// between the first and the last look that saw 21 all ran with the full stack.
+/// Starts a run on the level shown and measures the frames while its stack holds 20 or 21
+/// cubes (the start's 20, 21 after the first pickup; 600 frames at most): the stack and the
+/// page's step counters are read in one go, so the frames between the first and the last
+/// look that saw 20 or more all ran with them.
+const kFullStack = 21;
 async function fullStackWindow(page, what) {
   await startRun(page, what);
   // 20 cubes at the start, 21 with the first pickup; a wall may come first.
-  const s = await waitFor(page, `${what}: the run with 21 cubes, or fewer than 20`,
-                          (x) => endPanel(x) || !x.runner || x.runner.cubes === 21 ||
-                              x.runner.cubes < 20);
-  if (s.runner?.cubes !== 21) return {frames: 0, stepMs: 0, seconds: 0};
+  const s = await waitFor(page, `${what}: the run with 20 or more cubes`,
+                          (x) => endPanel(x) || !x.runner || x.runner.cubes >= kFullStack - 1);
+  if (!(s.runner?.cubes >= kFullStack - 1)) return {frames: 0, stepMs: 0, seconds: 0};
   const look = () => page.evaluate(() => {
     const x = stackrunnerPage.state();
     return {cubes: x.runner?.cubes, ms: stackrunnerPage.stepMs, n: stackrunnerPage.steps,
@@ -1214,7 +1215,7 @@ async function fullStackWindow(page, what) {
   let to = from;
   for (const end = Date.now() + kLoadMs; Date.now() < end && to.n - from.n < 600;) {
     const now = await look();
-    if (now.cubes !== 21) break;
+    if (!(now.cubes >= kFullStack - 1)) break;
     to = now;
     await sleep(kPollMs);
   }
