@@ -391,9 +391,11 @@ void PhysicsWorld::SyncColliders(float dt) {
     }
     if (same) {
       // Nothing to write (the box, liveness and body stay; its body, if any, is not dynamic,
-      // so it adds nothing to a body's bounds), unless the trigger flag changed.
-      if (p.moved) p.moved = false;
-      if (p.trigger != trigger) p.trigger = trigger;
+      // so it adds nothing to a body's bounds), unless the trigger flag changed: the broad
+      // phase keeps pairs of still colliders only through a trigger, so it is told.
+      const bool flagChanged = p.trigger != trigger;
+      if (p.moved != flagChanged) p.moved = flagChanged;
+      if (flagChanged) p.trigger = trigger;
       continue;
     }
     // A body index only changes when the lookup does.

@@ -3,14 +3,16 @@
 //
 // Requirements
 // - Exactly the pairs of live boxes that overlap or touch, at least one of the two with a
-//   body; each pair once. The order of the pairs is free (the world sorts what it keeps).
+//   body, but for pairs of two still colliders neither of which is a trigger (they cannot
+//   meet: neither is dynamic); each pair once. The order of the pairs is free (the world
+//   sorts what it keeps).
 // - A step where only the bodies move costs the bodies, not the track: a level has hundreds
 //   to thousands of static boxes and tens of moving ones.
 //
 // Assumptions
-// - The caller marks every proxy whose box changed since the last call (`moved`); the box of
-//   one that is not marked is the same bit for bit. A slot taken by another collider is
-//   marked too.
+// - The caller marks every proxy whose box or trigger flag changed since the last call
+//   (`moved`); the box of one that is not marked is the same bit for bit. A slot taken by
+//   another collider is marked too.
 //
 // Algorithm, per call
 // 1. One pass over the slots: members of the still set that moved or left drop out of it
@@ -254,6 +256,12 @@ void BroadPhase::Rebuild(const std::vector<ColliderProxy>& proxies) {
   sinceRebuild_ = 0;
   stillPairs_.clear();
   Sweep(proxies, members_, stillPairs_);
+  // Two still colliders meet only through a trigger: neither is dynamic (a dynamic body's
+  // colliders move every step), and a change of the trigger flag moves a collider out.
+  std::erase_if(stillPairs_, [&](const std::pair<int, int>& pair) {
+    return !proxies[static_cast<size_t>(pair.first)].trigger &&
+           !proxies[static_cast<size_t>(pair.second)].trigger;
+  });
 }
 
 void BroadPhase::UpdateActive(const std::vector<ColliderProxy>& proxies, bool resort) {

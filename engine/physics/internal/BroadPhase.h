@@ -19,8 +19,10 @@ namespace engine {
 class BroadPhase {
  public:
   /// Writes every candidate pair as two slots of `proxies` (in no particular order, each pair
-  /// once); slots that are not live are ignored. A proxy whose box changed since the last
-  /// call must say so (`moved`); one that did not keeps its box bit for bit.
+  /// once); slots that are not live are ignored, and so are pairs of two still colliders
+  /// that are not triggers (neither can be dynamic). A proxy whose box or trigger flag
+  /// changed since the last call must say so (`moved`); one that did not keeps its box bit
+  /// for bit.
   void FindPairs(const std::vector<ColliderProxy>& proxies,
                  std::vector<std::pair<int, int>>& pairs);
 

@@ -19,13 +19,17 @@ Pairs Normalised(Pairs pairs) {
   return pairs;
 }
 
-Pairs BruteForce(const std::vector<ColliderProxy>& proxies) {
+// Every pair of live boxes that overlap or touch with a body among them; with `needed`, only
+// those a step must see: a trigger or a dynamic body among them (two still colliders that are
+// neither may be left out).
+Pairs BruteForce(const std::vector<ColliderProxy>& proxies, bool needed) {
   Pairs out;
   for (size_t i = 0; i < proxies.size(); ++i)
     for (size_t j = i + 1; j < proxies.size(); ++j) {
       const ColliderProxy& a = proxies[i];
       const ColliderProxy& b = proxies[j];
       if (!a.live || !b.live || (!a.hasBody && !b.hasBody)) continue;
+      if (needed && !a.trigger && !b.trigger && !a.dynamic && !b.dynamic) continue;
       if (a.fat.OverlapsOrTouches(b.fat))
         out.emplace_back(static_cast<int>(i), static_cast<int>(j));
     }
@@ -34,7 +38,9 @@ Pairs BruteForce(const std::vector<ColliderProxy>& proxies) {
 
 // Random boxes on a track that runs along z, then along x (so the sweep axis changes), with
 // a few bodies among many static boxes; some leave, some come, bodies move every round, and
-// the statics stand still long enough to join the still set, then some of them move again.
+// the statics stand still long enough to join the still set, then some of them move again;
+// some are triggers, and some statics become triggers or stop being ones. Every pair a step
+// needs is found, and nothing that is not a pair.
 TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
   std::mt19937 rng(7);
   auto uniform = [&](float lo, float hi) {
@@ -46,6 +52,8 @@ TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
     p.live = true;
     p.id = i * 7 % 601;  // creation order unlike slot order
     p.hasBody = i % 10 == 0;
+    p.dynamic = i % 20 == 0;  // the other bodies are kinematic
+    p.trigger = i % 13 == 4;
     const glm::vec3 c(uniform(-3.f, 3.f), uniform(0.f, 2.f), uniform(0.f, 100.f));
     const glm::vec3 h(uniform(0.2f, 1.f), uniform(0.2f, 1.f), uniform(0.2f, 1.f));
     p.fat = engine::Aabb::FromCenterExtents(c, h);
@@ -57,8 +65,9 @@ TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
     for (size_t i = 0; i < proxies.size(); ++i) {
       ColliderProxy& p = proxies[i];
       p.moved = false;
-      // Bodies move, but every fifth stands still in a round (a kinematic wall waiting).
-      if (p.hasBody && (i / 10 + static_cast<size_t>(round)) % 5 != 0) {
+      // Dynamic bodies move every round; kinematic ones stand still for long enough to join
+      // the still set (a wall waiting), then move on.
+      if (p.dynamic || (p.hasBody && (i / 10 + static_cast<size_t>(round)) % 9 == 0)) {
         p.fat = p.fat.Translated({uniform(-0.3f, 0.3f), 0.f, uniform(-0.3f, 0.3f)});
         p.moved = true;
       }
@@ -68,17 +77,32 @@ TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
         p.fat = engine::Aabb::FromCenterExtents({uniform(0.f, 300.f), 1.f, uniform(-3.f, 3.f)}, e);
         p.moved = true;
       }
+      if (round >= 30 && !p.hasBody && i % 29 == static_cast<size_t>(round % 10)) {
+        p.trigger = !p.trigger;  // a still static turns into a trigger, or back
+        p.moved = true;
+      }
       if (i % 37 == static_cast<size_t>(round % 20)) {
         p.live = !p.live;  // leave, or come back
         p.moved = true;
       }
     }
     broad.FindPairs(proxies, pairs);
-    ASSERT_EQ(Normalised(pairs), BruteForce(proxies)) << "round " << round;
+    const Pairs found = Normalised(pairs);
+    ASSERT_EQ(std::adjacent_find(found.begin(), found.end()), found.end())
+        << "a pair found twice, round " << round;
+    const Pairs all = BruteForce(proxies, false);
+    ASSERT_TRUE(std::includes(all.begin(), all.end(), found.begin(), found.end()))
+        << "a pair that does not meet, round " << round;
+    const Pairs needed = BruteForce(proxies, true);
+    ASSERT_TRUE(std::includes(found.begin(), found.end(), needed.begin(), needed.end()))
+        << "a pair missed, round " << round;
     hadStill = hadStill || broad.StillCount() > 0;
   }
   EXPECT_TRUE(hadStill) << "statics that stand still are kept apart";
-  EXPECT_GT(broad.StillCount(), 400u) << "the moved statics stood still again";
+  // Of the 540 statics, about 15 are away and the last rounds' triggers are not yet still
+  // long enough; the 180 that moved over when the track turned must be back (without them
+  // the set would hold fewer than 350).
+  EXPECT_GT(broad.StillCount(), 370u) << "the moved statics stood still again";
   EXPECT_EQ(broad.Axis(), 0) << "the track runs along x at the end";
 }
 
