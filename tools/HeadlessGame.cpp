@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
@@ -128,6 +129,8 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
   }
   if (engine::UiSystem* ui = engine_->GetSystem<engine::UiSystem>())
     ui->SetScreenSize(options.screen);
+  if (engine::GraphicsSystem* graphics = engine_->GetSystem<engine::GraphicsSystem>())
+    graphics->SetAdvancesEffects(options.effects);
 
   EventDispatcher::SetPostObserver([this](EventID id, engine::Component*, const std::any& param) {
     if (busWatcher_)

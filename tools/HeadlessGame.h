@@ -61,6 +61,9 @@ struct HeadlessOptions {
   int videoFrames = 1;               ///< frames a video takes before it ends
   glm::vec2 screen{1080.f, 1920.f};  ///< pixels
   bool logToStderr = false;          ///< also show log lines (they are always kept)
+  /// Trails and particles advanced every frame, as a drawn game does; off for a run that
+  /// draws nothing and reads no particle (GraphicsSystem::SetAdvancesEffects).
+  bool effects = true;
 };
 
 /// One log line kept by the session.

@@ -580,6 +580,7 @@ HeadlessOptions SavesForLevel(int level, const BotOptions& options) {
   HeadlessOptions o;
   o.contentRoot = options.contentRoot;
   if (options.seed != 0) o.seed = options.seed;
+  o.effects = options.effects;
   // A player who has reached this level: the first-launch values, the level, and the
   // tutorials of the levels before it done.
   o.saves = {{KeySave::FirstPlay, 1},

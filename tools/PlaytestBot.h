@@ -26,8 +26,11 @@ struct BotOptions {
   float maxSeconds = 240.f;  ///< game seconds before a run counts as stuck
   bool verbose = false;      ///< prints what it sees and does
   bool trace = false;        ///< prints the runner's state every frame
-  std::string contentRoot;   ///< empty: the build's content folder
-  bool record = false;       ///< keeps the run as a replay (LevelResult::replay)
+  /// Advances trails and particles every frame as a drawn game does. The bot reads neither
+  /// and nothing draws, so it is off unless asked for; the game plays the same either way.
+  bool effects = false;
+  std::string contentRoot;  ///< empty: the build's content folder
+  bool record = false;      ///< keeps the run as a replay (LevelResult::replay)
   /// A human's hands (both 0: exact and at once): each new plan is acted on a reaction time
   /// later, drawn from [reactionMin, reactionMax] seconds, and each steer ends off the planned
   /// lane by a normal error of `aimNoise` lanes.

@@ -68,13 +68,15 @@ void Usage() {
   std::puts(
       "usage: stackrunner-cli autoplay [LEVEL | FROM-TO ...] [--straight] [--no-buttons]\n"
       "                                [--dt SECONDS] [--jobs N] [--verbose] [--trace]\n"
-      "                                [--content DIR]\n"
+      "                                [--effects] [--content DIR]\n"
       "  Plays each level (default: every shipped map) from a fresh launch with the saves of a\n"
       "  player who reached it, and prints per level: result, cubes at the finish line,\n"
       "  multiplier, coins and game time; then the levels won, and the game time played\n"
       "  against the wall time it took. The bot steers by what it sees ahead; --straight is\n"
       "  the careless bot that only runs straight on; --no-buttons never presses add-cube or\n"
       "  shoot. --verbose shows the bot's plan twice a second, --trace the runner every frame.\n"
+      "  --effects also advances trails and particles as a drawn game does (nothing else of the\n"
+      "  game changes; slower).\n"
       "  --jobs N plays up to N levels at once, each in a process of its own (default: one per\n"
       "  core, at most one per level; 1: one after another in this process); standard output\n"
       "  is the same either way but for the wall time.\n"
@@ -394,6 +396,8 @@ int RunAutoplay(int argc, char** argv) {
       options.verbose = true;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--effects") {
+      options.effects = true;
     } else if (arg == "--dt" || arg == "--jobs") {
       std::string error;
       const char* v = i + 1 < argc ? argv[++i] : nullptr;

@@ -38,6 +38,7 @@ void GraphicsSystem::Unregister(Light* light) {
 }
 
 void GraphicsSystem::LateFrame() {
+  if (!advancesEffects_) return;
   const double now = Time::TimeSinceStartPrecise();
   // Index loops over the closed lists, skipping a hole should a step remove one.
   const std::vector<TrailRenderer*>& trails = trails_.Items();

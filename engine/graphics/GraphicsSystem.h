@@ -40,9 +40,17 @@ class GraphicsSystem : public System {
   void Register(Light* light);
   void Unregister(Light* light);
 
+  /// Whether the late phase brings trails and particles up to date (on by default). Only
+  /// drawing reads them, so a headless run that draws nothing and reads no particle may turn
+  /// it off (the playtest bot): nothing else of the game changes, since each particle system
+  /// draws from its own random stream.
+  void SetAdvancesEffects(bool advances) { advancesEffects_ = advances; }
+  bool AdvancesEffects() const { return advancesEffects_; }
+
   void LateFrame() override;
 
  private:
+  bool advancesEffects_ = true;
   // A list in enable order that knows its members: adding one already in it and removing
   // one cost a lookup, not a search (a map of n renderers loads and goes away in n steps, not
   // n²). A removal leaves a hole that the next read of the list closes.

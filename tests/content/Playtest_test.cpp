@@ -174,6 +174,21 @@ TEST(PlaytestBot, PlaysLevelsAtOnceWithTheOutputOfOneAfterAnother) {
   }
 }
 
+// Trails and particles are skipped by default: only drawing reads them. Every level plays the
+// same with them advanced, frame by frame (the runner's state each frame) and in its result.
+TEST(PlaytestBot, PlaysTheSameWithTheEffectsAdvanced) {
+  for (const char* dt : {"0.016667", "0.05"}) {
+    SCOPED_TRACE(std::string("frames of ") + dt + " s");
+    const std::string args = std::string("autoplay --trace --dt ") + dt;
+    const CliResult without = RunCli(args);
+    const CliResult with = RunCli(args + " --effects");
+    EXPECT_EQ(without.exitCode, 0) << without.output;
+    EXPECT_EQ(with.exitCode, without.exitCode);
+    EXPECT_GT(LinesWith(without.output, "    f "), 1000) << "the trace shows every frame";
+    EXPECT_EQ(WithoutWallTime(with.output), WithoutWallTime(without.output));
+  }
+}
+
 // stackrunner-cli started in the background with its standard output on a pipe; killed and
 // reaped at the end of the test if it is still there.
 class BackgroundCli {
