@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/Engine.h"
@@ -70,6 +71,10 @@ constexpr float kVerticalCosine = 0.7f;
 bool IsFinite(const Aabb& box) {
   return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
          std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
+}
+
+bool SameBits(const Aabb& a, const Aabb& b) {
+  return std::memcmp(&a, &b, sizeof(Aabb)) == 0;
 }
 
 Aabb Union(const Aabb& a, const Aabb& b) {
@@ -398,6 +403,13 @@ void PhysicsWorld::SyncColliders(float dt) {
       if (flagChanged) p.trigger = trigger;
       continue;
     }
+    // What the broad phase was last told of this slot's collider.
+    const bool wasPlaced = p.placed;
+    const Aabb lastFat = p.fat;
+    const bool lastLive = p.live;
+    const bool lastHasBody = p.hasBody;
+    const bool lastTrigger = p.trigger;
+    const bool lastDynamic = p.dynamic;
     // A body index only changes when the lookup does.
     const bool keepOwn = p.placed && !s.lookupRebuilt;
     const int own = keepOwn ? p.ownBody : anyBody ? BodyOn(p.gameObject) : -1;
@@ -426,7 +438,6 @@ void PhysicsWorld::SyncColliders(float dt) {
     p.inputs = inputs;
     p.placed = true;
     p.placedAt = s.clock;
-    p.moved = true;
     p.fat = p.shape.box;
     p.grown = false;
     if (p.hasBody) {
@@ -442,6 +453,12 @@ void PhysicsWorld::SyncColliders(float dt) {
     }
     // A transform gone to infinity or NaN is somebody's bug; keep it out of the sort.
     p.live = IsFinite(p.fat);
+    // A collider placed again with the same box to the bit (a coin turning about its own
+    // axis, a sphere turning) has not moved for the broad phase, and may stay in its still
+    // set. Not so a dynamic body's: its pairs with still colliders are only found while it
+    // is active.
+    p.moved = !(wasPlaced && !p.dynamic && !lastDynamic && p.live == lastLive &&
+                p.hasBody == lastHasBody && p.trigger == lastTrigger && SameBits(p.fat, lastFat));
   }
 }
 
