@@ -8,7 +8,10 @@
 // moving each carried cube's world transform by the runner's step before stepping the
 // world), and the physics supports them on the road, stacks them, and lets the walls hold
 // cubes back. A cube more than 0.7 behind the runner or 1 to the side is let go (no longer
-// carried), as the game's stack check does 0.1 s after a wall.
+// carried), as the game's stack check does 0.1 s after a wall. Far beside the runner's lane,
+// 12 loose cubes (dynamic, free to turn) fall from 1.5 to 2.6 units up, turned and spinning,
+// and tumble to rest on pads of their own, as cubes knocked out by a wall do (away from the
+// stack, so that the stack's figures stay those of the stack alone).
 //
 // One iteration is one episode: 1,500 steps of 0.02 s (30 s of play, 225 units of road).
 // Building the scene is not timed. Reported per benchmark:
@@ -17,9 +20,14 @@
 //   the largest over the episode (`drift_max`) and the mean of each step's largest
 //   (`drift_mean`), world units;
 // - sink: how far the top carried cube is below where an exact stack of the carried cubes
-//   would put it, at the end (`sink`), world units; `cubes_left` carried at the end.
+//   would put it, at the end (`sink`), world units; `cubes_left` carried at the end;
+// - the loose cubes' resting height at the end, the mean of their centres above the road
+//   (`tumbled_height`; a unit cube lying on a face rests at 0.5).
 // Both engines use the same gravity (9.81), friction (0.4 combined), no restitution, no
-// sleeping for carried cubes; Bullet keeps its default solver (10 iterations) and margins.
+// sleeping for carried cubes. Bullet runs twice: with its defaults (10 solver iterations,
+// every static box's bounds recomputed every step) and tuned as its users tune such a scene
+// (`setForceUpdateAllAabbs(false)`, so static bounds are not recomputed, and 8 solver
+// iterations like ours); its collision margins stay the default.
 //
 // Bullet (Debian's libbullet-dev) is linked to this benchmark binary only; the game never
 // uses it.
@@ -52,6 +60,36 @@ constexpr float kHeldBackLimit = 0.7f;
 constexpr float kPushedAsideLimit = 1.f;
 constexpr float kFriction = 0.4f;
 constexpr float kGravity = 9.81f;
+constexpr int kLooseCubes = 12;
+constexpr float kPadX = 12.f;
+
+// A loose cube: where it starts, how it is turned (Euler degrees) and how it spins (radians/s).
+struct LooseCube {
+  glm::vec3 center;
+  glm::vec3 degrees;
+  glm::vec3 spin;
+};
+
+// Away from the runner's lane, each over a pad of its own (TrackBoxes) at |x| kPadX, two
+// halfway between each two walls: they tumble to rest without meeting the stack.
+std::vector<LooseCube> LooseCubes() {
+  std::vector<LooseCube> cubes;
+  for (int i = 0; i < kLooseCubes; ++i) {
+    const float f = static_cast<float>(i);
+    cubes.push_back(
+        {{i % 2 == 0 ? -kPadX : kPadX, 1.5f + 0.1f * f, 21.f + 22.f * static_cast<float>(i / 2)},
+         {20.f + 7.f * f, 35.f + 11.f * f, 10.f + 13.f * f},
+         {1.f + 0.2f * f, -2.f, 0.5f * f}});
+  }
+  return cubes;
+}
+
+float MeanHeight(const std::vector<float>& ys) {
+  if (ys.empty()) return 0.f;
+  double sum = 0.0;
+  for (float y : ys) sum += y;
+  return static_cast<float>(sum / static_cast<double>(ys.size()));
+}
 
 struct StaticBox {
   glm::vec3 center;
@@ -60,7 +98,8 @@ struct StaticBox {
 
 // The track: per 2 units of road a road tile (5 wide, top at y = 0), a rail box on each side
 // of the road and a scenery box further out; walls across the road every 22 units from
-// z = 10, 0.9 high (holds one cube) or, every third, 1.9 high (holds two).
+// z = 10, 0.9 high (holds one cube) or, every third, 1.9 high (holds two); a pad 4 by 4
+// under each loose cube, far to the side.
 std::vector<StaticBox> TrackBoxes() {
   std::vector<StaticBox> boxes;
   for (int w = 0; w < kWalls; ++w) {
@@ -68,6 +107,8 @@ std::vector<StaticBox> TrackBoxes() {
     boxes.push_back(
         {{0.f, height * 0.5f, 10.f + 22.f * static_cast<float>(w)}, {5.f, height, 0.5f}});
   }
+  for (const LooseCube& l : LooseCubes())  // a pad under each loose cube, top at y = 0
+    boxes.push_back({{l.center.x, -0.5f, l.center.z}, {4.f, 1.f, 4.f}});
   for (int i = 0; boxes.size() < static_cast<size_t>(kStaticBoxes); ++i) {
     const float z = static_cast<float>(i / 4) * 2.f;
     switch (i % 4) {
@@ -95,6 +136,7 @@ struct Drift {
   int steps = 0;
   float sink = 0.f;
   int cubesLeft = 0;
+  float tumbledHeight = 0.f;
 
   void AddStep(float stepMax) {
     maxDrift = std::max(maxDrift, stepMax);
@@ -109,6 +151,7 @@ void Report(benchmark::State& state, const Drift& d) {
   state.counters["drift_mean"] = d.steps > 0 ? d.sumStepDrift / d.steps : 0.0;
   state.counters["sink"] = d.sink;
   state.counters["cubes_left"] = d.cubesLeft;
+  state.counters["tumbled_height"] = d.tumbledHeight;
 }
 
 // Sink of a stack whose carried cubes' heights are `ys` (any order): the top one should be at
@@ -149,6 +192,15 @@ void BM_SideBySideOurs(benchmark::State& state) {
           engine::RigidbodyConstraints::FreezeRotation;
       carried.push_back(cube->GetTransform());
     }
+    std::vector<engine::Transform*> loose;
+    for (const LooseCube& l : LooseCubes()) {
+      engine::GameObject* cube = engine::GameObject::Create("loose");
+      cube->GetTransform()->SetPosition(l.center);
+      cube->GetTransform()->SetEulerAngles(l.degrees);
+      cube->AddComponent<engine::BoxCollider>()->size = glm::vec3(1.f);
+      cube->AddComponent<engine::Rigidbody>()->angularVelocity = l.spin;
+      loose.push_back(cube->GetTransform());
+    }
     drift = Drift{};
     std::vector<float> ys;
     state.ResumeTiming();
@@ -177,6 +229,9 @@ void BM_SideBySideOurs(benchmark::State& state) {
     for (engine::Transform* c : carried) ys.push_back(c->Position().y);
     drift.sink = Sink(ys);
     drift.cubesLeft = static_cast<int>(carried.size());
+    ys.clear();
+    for (engine::Transform* c : loose) ys.push_back(c->Position().y);
+    drift.tumbledHeight = MeanHeight(ys);
     e.reset();
     state.ResumeTiming();
   }
@@ -207,13 +262,15 @@ struct BulletScene {
     return slot.get();
   }
 
-  btRigidBody* Add(const glm::vec3& center, const glm::vec3& size, float mass) {
+  btRigidBody* Add(const glm::vec3& center, const glm::vec3& size, float mass,
+                   const btQuaternion& rotation = btQuaternion::getIdentity()) {
     btBoxShape* shape = Shape(size);
     btVector3 inertia(0, 0, 0);
     if (mass > 0.f) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform.setIdentity();
     info.m_startWorldTransform.setOrigin(btVector3(center.x, center.y, center.z));
+    info.m_startWorldTransform.setRotation(rotation);
     // Bullet multiplies the two frictions of a contact: each sqrt(0.4) gives ours 0.4.
     info.m_friction = std::sqrt(kFriction);
     info.m_restitution = 0.f;
@@ -225,13 +282,19 @@ struct BulletScene {
   }
 };
 
+// Argument 0: Bullet's defaults; 1: tuned (static bounds kept, 8 solver iterations).
 void BM_SideBySideBullet(benchmark::State& state) {
+  const bool tuned = state.range(0) != 0;
   Drift drift;
   const std::vector<StaticBox> track = TrackBoxes();
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<BulletScene>();
     scene->world.setGravity(btVector3(0, -kGravity, 0));
+    if (tuned) {
+      scene->world.setForceUpdateAllAabbs(false);
+      scene->world.getSolverInfo().m_numIterations = 8;
+    }
     for (const StaticBox& b : track) scene->Add(b.center, b.size, 0.f);
     glm::vec3 runner{0.f, 0.5f, 0.f};
     std::vector<btRigidBody*> carried;
@@ -241,6 +304,14 @@ void BM_SideBySideBullet(benchmark::State& state) {
       cube->setAngularFactor(0.f);  // rotation frozen
       cube->setActivationState(DISABLE_DEACTIVATION);
       carried.push_back(cube);
+    }
+    std::vector<btRigidBody*> loose;
+    for (const LooseCube& l : LooseCubes()) {
+      const glm::quat q = engine::EulerToQuat(l.degrees);  // the same turn as ours
+      btRigidBody* cube =
+          scene->Add(l.center, glm::vec3(1.f), 1.f, btQuaternion(q.x, q.y, q.z, q.w));
+      cube->setAngularVelocity(btVector3(l.spin.x, l.spin.y, l.spin.z));
+      loose.push_back(cube);
     }
     drift = Drift{};
     std::vector<float> ys;
@@ -276,11 +347,14 @@ void BM_SideBySideBullet(benchmark::State& state) {
     for (btRigidBody* c : carried) ys.push_back(c->getWorldTransform().getOrigin().y());
     drift.sink = Sink(ys);
     drift.cubesLeft = static_cast<int>(carried.size());
+    ys.clear();
+    for (btRigidBody* c : loose) ys.push_back(c->getWorldTransform().getOrigin().y());
+    drift.tumbledHeight = MeanHeight(ys);
     scene.reset();
     state.ResumeTiming();
   }
   Report(state, drift);
 }
-BENCHMARK(BM_SideBySideBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideBullet)->ArgName("tuned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
