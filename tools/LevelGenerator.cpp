@@ -114,9 +114,15 @@ class Draft {
     }
   }
 
+  // The most cubes the draft lets a careful player hold before the ladder's own rows: many
+  // on an easy level, few on a hard one, so levels end on different ladder steps.
+  int StackCap() const {
+    return Has("ladder") ? 21 : 5 + static_cast<int>(std::lround(15.f * (1.f - d_)));
+  }
+
   float Supply(float at) {
-    const int count =
-        std::clamp(static_cast<int>(std::lround(4.5f - 2.5f * d_ + Range(-1.f, 1.f))), 1, 6);
+    const int count = std::clamp(static_cast<int>(std::lround(4.5f - 2.5f * d_ + Range(-1.f, 1.f))),
+                                 1, std::clamp(StackCap() - stack_, 1, 6));
     const int lane = LaneAway(Reach() > 1 ? 1 : 0);
     Item(at, "cubes " + std::to_string(lane) + " x" + std::to_string(count));
     if (Chance(0.6f)) {
@@ -125,6 +131,8 @@ class Draft {
         Item(at,
              "coins " + std::to_string(coinLane) + " x" + std::to_string(std::min(6, count + 2)));
     }
+    // Two coins right after the cubes, in their lane: whoever takes the cubes gets a reward.
+    Item(at + 2.f * static_cast<float>(count), "coins " + std::to_string(lane) + " x2");
     stack_ += count;
     lane_ = lane;
     return at + 2.f * static_cast<float>(count) + 4.f;
@@ -145,7 +153,11 @@ class Draft {
   }
 
   float Wall(float at, bool stone) {
-    const int way = LaneAway(Reach());
+    int way = LaneAway(Reach());
+    // From a little difficulty on, the first wall stands in the middle lane taller than any
+    // stack yet: a runner that never steers ends there.
+    const bool block = d_ >= 0.2f && !centreBlocked_;
+    if (block && way == 0) way = Chance(0.5f) ? 1 : -1;
     // The way through: a gap, or (harder, with a stack to pay) a low column.
     const int wayHeight = d_ > 0.55f && stack_ >= 4 && Chance(0.5f) ? 1 : 0;
     const int tall =
@@ -162,6 +174,10 @@ class Draft {
         h[i] = std::max(1, tall - (off == 1 && Chance(0.4f) ? 1 : 0));
         s[i] = stone && h[i] >= 2 && Chance(0.6f);
       }
+    }
+    if (block) {
+      h[kLanes / 2] = std::clamp(stack_ + 1, h[kLanes / 2], 12);
+      centreBlocked_ = true;
     }
     std::ostringstream w;
     w << "wall";
@@ -236,6 +252,7 @@ class Draft {
   int stack_ = 0;
   int lane_ = 0;
   bool ballUsed_ = false;
+  bool centreBlocked_ = false;
 };
 
 }  // namespace

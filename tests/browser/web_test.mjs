@@ -751,6 +751,43 @@ async function play(browser, origin) {
       'the game\'s info lines go to the console as info, not as warnings',
       report.console.some((l) => /^play info: \[info\] AdsManager:/.test(l)) &&
           !report.console.some((l) => /^play warning: \[info\]/.test(l)));
+
+  begin('9. a second world: the first level of another theme is shown and played');
+  // The first level dressed in a theme other than the first level's (content/levels), saved
+  // as reached with its tutorials done, as a player who got there would have it.
+  const kSecondWorld = {level: 4, title: 'Hot floor'};
+  await frontOnly(page);
+  await page.goto(`${origin}${kBlank}`);
+  await page.evaluate(([k, level]) => {
+    const store = JSON.parse(localStorage.getItem(k));
+    for (const key of ['CurrentLevel', 'CurrentLevelUI']) store.values[key] = {int: level};
+    for (const key of ['IsTutAddCube', 'IsTutShootBall']) store.values[key] = {int: 1};
+    localStorage.setItem(k, JSON.stringify(store));
+  }, [storeKey, kSecondWorld.level]);
+  await page.goto(`${origin}/index.html`);
+  s = await home(page, 'the home screen of the second world');
+  check(
+      'the home screen shows the level and its name under LEVEL',
+      s.texts.includes(String(kSecondWorld.level)) && s.texts.includes(kSecondWorld.title),
+      s.texts.join('|'));
+  const world = await shoot(page, '6-second-world');
+  // Sky, ground, road and scenery all change with the theme: the picture behind the
+  // interface differs from the first level's home screen.
+  const backdrop = screenArea(0, 0.3, 1, 0.4);
+  check(
+      'second world screenshot: the world looks different from the first level\'s',
+      difference(world, homeShot, backdrop) > 12, difference(world, homeShot, backdrop).toFixed(1));
+  const from = s.runner;
+  must('the runner is on the second world\'s track', from);
+  await fingers.press(1, cx, cy);
+  await nextFrame(page);
+  await fingers.slide(page, 1, cx + 30, cy, 4);
+  await fingers.lift(1);
+  s = await eventually(page, (x) => x.runner && x.runner.z > from.z + 20, kLoadMs);
+  check(
+      'the second world\'s level is played: the runner runs on along its track',
+      s.runner?.z > from.z + 20 && !s.texts?.includes('LEVEL FAILED'),
+      `z ${from.z.toFixed(2)} -> ${s.runner?.z.toFixed(2)}`);
   await Promise.all(failureShots);
   livePage = null;
   await context.close();

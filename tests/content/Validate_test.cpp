@@ -2,12 +2,34 @@
 // would trip over is reported with its file and where in it.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/content/ContentTools.h"
 
 namespace content_test {
 namespace {
+
+constexpr int kMapsKept = 12;
+
+// The shipped content with only its first twelve maps (and their sources), the game's last
+// map set to match: each kind of mistake shows in them, and the check of every map in every
+// case stays quick.
+std::string CopyFirstMaps(const ScratchDir& dir) {
+  const std::string content = CopyShippedContent(dir);
+  const std::string scene = content + "/Scenes/GamePlay.json";
+  std::string text = ReadText(scene);
+  const std::regex last("\"maxLevelNumber\": (\\d+)");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(text, m, last)) << scene;
+  for (int n = kMapsKept + 1; n <= std::stoi(m[1]); ++n) {
+    fs::remove(content + "/Resources/Maps/Map" + std::to_string(n) + ".json");
+    fs::remove(content + "/levels/map" + std::to_string(n) + ".track");
+  }
+  WriteText(scene,
+            std::regex_replace(text, last, "\"maxLevelNumber\": " + std::to_string(kMapsKept)));
+  return content;
+}
 
 TEST(Validate, TheShippedContentHasNoProblem) {
   const CliResult r = RunCli("validate", true);
@@ -72,7 +94,7 @@ TEST(Validate, ReportsWhatTheGameWouldTripOverWithFileAndField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir("validate");
-    const std::string content = CopyShippedContent(dir);
+    const std::string content = CopyFirstMaps(dir);
     EditText(content + "/" + c.file, c.from, c.to);
     const CliResult r = RunCli("validate --content " + content, true);
     EXPECT_EQ(r.exitCode, c.warning ? 0 : 1) << r.output;
@@ -83,8 +105,8 @@ TEST(Validate, ReportsWhatTheGameWouldTripOverWithFileAndField) {
 
 TEST(Validate, RefusesContentWithFewerThanThreeMaps) {
   ScratchDir dir("validate");
-  const std::string content = CopyShippedContent(dir);
-  for (int n = 3; n <= 12; ++n)
+  const std::string content = CopyFirstMaps(dir);
+  for (int n = 3; n <= kMapsKept; ++n)
     fs::remove(content + "/Resources/Maps/Map" + std::to_string(n) + ".json");
   fs::remove_all(content + "/levels");
   EditText(content + "/Scenes/GamePlay.json", "\"maxLevelNumber\": 12", "\"maxLevelNumber\": 2");
