@@ -334,6 +334,16 @@ LevelSource ParseLevelSource(const std::string& text, const std::string& file,
       else
         level.map = n;
     } else if (head == "title") {
+      // Shown under "LEVEL N" on the home screen, in a line that holds this many characters
+      // of its font at its size.
+      const size_t length =
+          static_cast<size_t>(std::count_if(line.rest.begin(), line.rest.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+          }));
+      if (length > kMaxTitleLength)
+        reader.Problem(line.number, "title: " + std::to_string(length) + " characters; at most " +
+                                        std::to_string(kMaxTitleLength) +
+                                        " fit under LEVEL N on the home screen");
       level.title = line.rest;
     } else if (head == "theme") {
       // The name becomes a file name under content/themes, so it is a plain word.

@@ -7,6 +7,7 @@
 /// with the file and line.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ inline constexpr int kLaneCount = 5;
 inline constexpr int kLaneReach = 2;
 /// Highest wall the track form allows, in boxes.
 inline constexpr int kMaxWallHeight = 12;
+/// The most characters a level's title may have: what fits under "LEVEL N" on the home screen.
+inline constexpr size_t kMaxTitleLength = 28;
 
 /// One thing placed on a straight.
 struct TrackItem {

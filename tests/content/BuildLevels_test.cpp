@@ -289,6 +289,8 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
        "map01.track:9: this straight runs into the straight of line 2"},
       {"map 1\ntheme ../../settings\nstraight 40\n  20 checkpoint\nfinish\n",
        "map01.track:2: theme: expected one name of letters, digits, - and _"},
+      {"map 1\ntitle A very long name for a level indeed\nstraight 40\n  20 checkpoint\nfinish\n",
+       "map01.track:2: title: 35 characters; at most 28 fit under LEVEL N on the home screen"},
       {"map 1\ntheme Nowhere\nstraight 40\n  20 checkpoint\nfinish\n",
        "themes/Nowhere.json: no such file (a level's `theme Nowhere` names this file)"},
       // Play: walls taller than every stack the road allows, lava that burns the whole
@@ -335,13 +337,16 @@ TEST(BuildLevels, MistakesInASourceAreReportedWithFileAndLine) {
 TEST(GenerateLevel, DraftsAreTheSameForASeedAndBuildWithoutMistakes) {
   struct Case {
     const char* args;
+    bool straightLoses;
   };
   const Case cases[] = {
-      {"--seed 1 --length 200 --difficulty 0 --mechanics walls,turns"},
-      {"--seed 2 --length 320 --difficulty 0.5 --mechanics walls,turns,lava,magnets,checkpoints"},
+      {"--seed 1 --length 200 --difficulty 0 --mechanics walls,turns", false},
+      {"--seed 2 --length 320 --difficulty 0.5 --mechanics walls,turns,lava,magnets,checkpoints",
+       true},
       {"--seed 3 --length 400 --difficulty 1 --mechanics "
-       "walls,turns,lava,magnets,barriers,stones,bridges,speed,balls,checkpoints,ladder"},
-      {"--seed 4 --length 150 --difficulty 0.8 --mechanics walls,stones,speed,bridges"},
+       "walls,turns,lava,magnets,barriers,stones,bridges,speed,balls,checkpoints,ladder",
+       true},
+      {"--seed 4 --length 150 --difficulty 0.8 --mechanics walls,stones,speed,bridges", true},
   };
   LevelFolder folder;
   for (const Case& c : cases) {
@@ -357,6 +362,13 @@ TEST(GenerateLevel, DraftsAreTheSameForASeedAndBuildWithoutMistakes) {
     EXPECT_NE(written.find("map 7\ntitle Draft\ntheme Lagoon\n"), std::string::npos) << written;
     const CliResult r = folder.Build();
     EXPECT_EQ(r.exitCode, 0) << written << r.output;
+    // From a little difficulty on, a runner that never steers meets a wall it cannot pass.
+    if (c.straightLoses) {
+      const CliResult straight = RunCli("autoplay 7 --straight --content " + folder.Content());
+      EXPECT_EQ(straight.exitCode, 1) << written << straight.output;
+      EXPECT_NE(straight.output.find("a wall reached the body"), std::string::npos)
+          << straight.output;
+    }
   }
   for (const char* bad : {"--seed 1", "--map 7 --mechanics rockets", "--map 7 --difficulty 2",
                           "--map 7 --length ten"}) {
