@@ -74,8 +74,10 @@ else()
 endif()
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-# The desktop saves in SQLite; the web build saves in localStorage (WebStoragePrefsBackend).
-list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/prefs/SqlitePrefsBackend.cpp)
+# The desktop saves in SQLite (with its log check and folder lock); the web build saves in
+# localStorage (WebStoragePrefsBackend).
+list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/prefs/SqlitePrefsBackend.cpp
+     ${CMAKE_SOURCE_DIR}/engine/prefs/WalCheck.cpp ${CMAKE_SOURCE_DIR}/engine/prefs/FolderLock.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/app/web/compat)
 target_include_directories(engine SYSTEM PUBLIC ${WEB_HOST_INCLUDE})

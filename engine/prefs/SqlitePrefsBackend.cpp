@@ -13,20 +13,36 @@
  *    store takes its place. No saved data is ever deleted.
  *  - A store that is fine but cannot be opened now (locked, no permission, disk error, written
  *    by a newer version) is left untouched: defaults are used and saves fail, logged.
+ *  - A write-ahead log that SQLite would replay only in part, dropping commits that had
+ *    completed (a byte changed in it), is copied aside and logged; the game goes on from the
+ *    last save before the damage, which is what SQLite recovers.
+ *  - Two instances of the game on one data folder never overwrite each other's saves.
+ *  - The -wal file stays small (a few tens of kB), so a nearly full disk keeps saving.
  *
  * Assumptions
- *  - One process uses the store at a time, from the main thread.
+ *  - One backend writes the store at a time (the folder lock), from the main thread.
  *  - The store is small (tens of keys), so reading it whole at start and a quick_check of the
  *    whole file on open cost little.
  *  - The file system honours fsync and POSIX locks (a local disk, not a network share).
  *
  * Algorithm
+ *  - Lock: flock on prefs.lock in the folder. When another process holds it, read the rows once
+ *    through a read-only connection, warn, and from then on commit into memory only.
+ *  - Before SQLite sees a -wal file, CheckWal (WalCheck.h) looks for whole frames after a broken
+ *    one; when it finds them, the file and its -wal are copied to prefs.sqlite.corrupt-<UTC
+ *    time>[-n][-wal] and an error is logged. Then the store opens as usual.
+ *  - A missing file is created whole: schema and marks written to prefs.sqlite.new, which is
+ *    then renamed into place, so a kill at the first launch never leaves an empty prefs.sqlite.
+ *    An empty file is therefore damage (a file system that lost its contents) and is handled
+ *    as unreadable.
  *  - Open: create the folder and open prefs.sqlite. Check, in order, that the file is a
  *    database, that PRAGMA quick_check says "ok", and that it is empty or ours (application_id,
  *    user_version), then read all rows (the SELECT also proves table and columns); a row whose
  *    value does not match its type is skipped with an error and removed by the next commit.
  *    Only then write to the file: switch to WAL with synchronous=FULL (each commit is one
  *    fsynced append to the -wal file) and give an empty database the schema in one transaction.
+ *    The log is merged back after kCheckpointPages pages (SQLite's automatic checkpoint, at the
+ *    end of a commit) and cut to kWalSizeLimitBytes when it starts over (journal_size_limit).
  *  - Unreadable (SQLITE_CORRUPT, SQLITE_NOTADB, a failed check, another schema): the file, its
  *    -wal and its -journal are renamed to prefs.sqlite.corrupt-<UTC time>[-n][-wal|-journal],
  *    the -shm index is removed, and Open runs once more, creating a fresh store. Any other
@@ -39,15 +55,20 @@
  */
 #include "engine/prefs/SqlitePrefsBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
 #include "engine/platform/Log.h"
+#include "engine/prefs/WalCheck.h"
 
 namespace engine {
 namespace {
@@ -107,6 +128,19 @@ std::string UtcStamp() {
   return buf;
 }
 
+std::string ReadFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Makes a rename in `folder` survive a power cut.
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::string& suffix) {
   return std::filesystem::path(p.native() + suffix);
 }
@@ -152,6 +186,15 @@ SqlitePrefsBackend::SqlitePrefsBackend(const std::filesystem::path& dataDir)
                "), using defaults; saves will fail");
     return;
   }
+  lock_ = std::make_unique<FolderLock>(dataDir);
+  if (lock_->HeldElsewhere()) {
+    ReadOnce();
+    return;
+  }
+  if (!lock_->Held())
+    Log::Warning("prefs: [" + dataDir.string() + "] cannot lock the data folder (" +
+                 lock_->Error() + "); another instance of the game could save over this one");
+  CheckWal();
   std::string what;
   OpenResult result = Open(what);
   if (result == OpenResult::Unreadable) {
@@ -175,6 +218,44 @@ SqlitePrefsBackend::SqlitePrefsBackend(const std::filesystem::path& dataDir)
   }
 }
 
+void SqlitePrefsBackend::ReadOnce() {
+  memoryOnly_ = true;
+  std::string what = "no store yet";
+  std::error_code ec;
+  if (std::filesystem::exists(file_, ec)) {
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      what = ReadRows(what) == OpenResult::Ok ? "" : what;
+    } else {
+      what = sqlite3_errstr(rc);
+    }
+    Close();
+  }
+  Log::Warning(
+      "prefs: [" + file_.string() +
+      "] another instance of the game is using this data folder; this one " +
+      (what.empty() ? "read the saves as they are" : "could not read the saves (" + what + ")") +
+      " and keeps its own in memory only, gone when it quits");
+}
+
+void SqlitePrefsBackend::CheckWal() {
+  const std::filesystem::path wal = WithSuffix(file_, "-wal");
+  std::error_code ec;
+  if (!std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0) return;
+  const WalCheckResult check = engine::CheckWal(ReadFileBytes(wal));
+  if (!check.damaged) return;
+  const std::filesystem::path aside = AsideName();
+  std::filesystem::copy_file(file_, aside, ec);
+  if (!ec) std::filesystem::copy_file(wal, WithSuffix(aside, "-wal"), ec);
+  const std::string kept = ec ? "could not be copied aside (" + ec.message() + ")"
+                              : "kept as " + aside.string() + " and its -wal";
+  Log::Error("prefs: [" + wal.string() + "] damaged write-ahead log (" + check.what +
+             "): the saves after frame " + std::to_string(check.frames) +
+             " are lost; the files are " + kept +
+             "; going on from the last save before the damage");
+}
+
 SqlitePrefsBackend::~SqlitePrefsBackend() {
   Close();
 }
@@ -187,8 +268,16 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Open(std::string& what) {
     return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Unavailable;
   };
 
-  int rc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) {
+    OpenResult created = CreateFresh(what);
+    if (created != OpenResult::Ok) return created;
+  } else if (std::filesystem::file_size(file_, ec) == 0 && !ec) {
+    what = "the file is empty (0 bytes)";
+    return OpenResult::Unreadable;
+  }
+
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -235,6 +324,10 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Open(std::string& what) {
     Log::Warning("prefs: [" + file_.string() + "] WAL not available (journal mode " + mode +
                  "), using a rollback journal");
   if ((rc = RunStatement(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(rc);
+  const std::string limits = "PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages) +
+                             "; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes);
+  if ((rc = sqlite3_exec(db_, limits.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc);
   if (fresh && (rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     OpenResult r = fail(rc);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -248,6 +341,29 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Open(std::string& what) {
   rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                           &erase_, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
+  return OpenResult::Ok;
+}
+
+SqlitePrefsBackend::OpenResult SqlitePrefsBackend::CreateFresh(std::string& what) {
+  namespace fs = std::filesystem;
+  const fs::path temp = WithSuffix(file_, ".new");
+  std::error_code ec;
+  fs::remove(temp, ec);  // left by a first launch killed while creating it
+  fs::remove(WithSuffix(temp, "-journal"), ec);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+  what = rc == SQLITE_OK ? "" : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) return OpenResult::Unavailable;
+  fs::rename(temp, file_, ec);
+  if (ec) {
+    what = "creating the store: " + ec.message();
+    return OpenResult::Unavailable;
+  }
+  SyncFolder(file_.parent_path());
   return OpenResult::Ok;
 }
 
@@ -290,13 +406,20 @@ void SqlitePrefsBackend::Close() {
   db_ = nullptr;
 }
 
-bool SqlitePrefsBackend::MoveAside(std::filesystem::path& movedTo, std::string& error) const {
+std::filesystem::path SqlitePrefsBackend::AsideName() const {
   namespace fs = std::filesystem;
   std::error_code ec;
   const std::string stamp = UtcStamp();
   fs::path target = WithSuffix(file_, ".corrupt-" + stamp);
   for (int n = 1; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n)
     target = WithSuffix(file_, ".corrupt-" + stamp + "-" + std::to_string(n));
+  return target;
+}
+
+bool SqlitePrefsBackend::MoveAside(std::filesystem::path& movedTo, std::string& error) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = AsideName();
 
   // The main file first: once it is gone the rest are leftovers the fresh store must not use.
   for (const char* suffix : {"", "-wal", "-journal"}) {
@@ -359,6 +482,10 @@ bool SqlitePrefsBackend::WriteDiff(const std::map<std::string, PrefValue>& value
 }
 
 bool SqlitePrefsBackend::Commit(const std::map<std::string, PrefValue>& values) {
+  if (memoryOnly_) {
+    committed_ = values;
+    return true;
+  }
   if (!db_) {
     LogCommitFailure("the store is not open");
     return false;

@@ -110,6 +110,7 @@ TEST(DamagedStore, TheGameStartsKeepsTheFileAsideLogsItAndPlaysFromFirstLaunchVa
   for (size_t i = 4096; i < scribbled.size(); ++i) scribbled[i] = static_cast<char>(rng());
 
   const std::vector<Damage> cases = {
+      {"empty (0 bytes)", ""},
       {"cut to 100 bytes", good.substr(0, 100)},
       {"cut after the first page", good.substr(0, 4096)},
       {"cut inside the second page", good.substr(0, 6000)},

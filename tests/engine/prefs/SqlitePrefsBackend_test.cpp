@@ -173,18 +173,6 @@ TEST(SqlitePrefsBackend, EachUnreadableStoreGetsItsOwnName) {
   EXPECT_EQ(log.Count(LogLevel::Error, "unreadable store"), 3);
 }
 
-TEST(SqlitePrefsBackend, EmptyFileIsANewStore) {
-  // SQLite creates the file empty on open, so a first launch killed at once leaves this.
-  TestFolder folder;
-  WriteBytes(StoreFile(folder), "");
-  LogCapture log;
-  PrefStore store(std::make_unique<SqlitePrefsBackend>(folder.path()));
-  store.SetInt("Gold", 1);
-  EXPECT_TRUE(store.Save());
-  EXPECT_TRUE(log.Entries().empty());
-  EXPECT_TRUE(MovedAside(folder).empty());
-}
-
 TEST(SqlitePrefsBackend, UnreadableRowIsSkippedLoggedAndRemovedByTheNextSave) {
   TestFolder folder;
   WriteSavedStore(folder);
