@@ -118,6 +118,12 @@ int MaterialLibrary::LoadFile(const std::string& path) {
       problem("", "an object of fields", "no material of that name");
       continue;
     }
+    // Content finds a material by its name: one without a name could never be used.
+    if (name.empty()) {
+      Log::Error("Material: [" + path +
+                 "] /materials has a material with an empty name, skipping it");
+      continue;
+    }
     auto material = std::make_shared<Material>(name);
     if (fields.contains("color")) {
       if (auto c = ReadColor(fields["color"]))

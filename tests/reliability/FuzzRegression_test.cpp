@@ -65,6 +65,18 @@ TEST(FuzzRegression, TemplateInputsLoadOrAreRefusedWithoutACrash) {
   Replay("template", fuzz_targets::TemplateFile);
 }
 
+TEST(FuzzRegression, ReaderInputsKeepTheirReadersProperties) {
+  const std::pair<const char*, int (*)(const uint8_t*, size_t)> targets[] = {
+      {"settings", fuzz_targets::SettingsFile},        {"materials", fuzz_targets::MaterialsFile},
+      {"tags_layers", fuzz_targets::TagAndLayerFiles}, {"wav", fuzz_targets::WavBytes},
+      {"web_store", fuzz_targets::WebStoreText},       {"saved_values", fuzz_targets::SavedValues}};
+  for (const auto& [target, body] : targets) {
+    SCOPED_TRACE(target);
+    ASSERT_FALSE(Inputs(target).empty());
+    Replay(target, body);
+  }
+}
+
 /// Runs a shell command with its output dropped; its exit code, or 128 + the signal that ended
 /// it. A sanitizer report exits with 86.
 int RunCommand(const std::string& command) {
