@@ -13,10 +13,14 @@
 
 #include <malloc.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Resources.h"
@@ -47,15 +51,48 @@ int SoakRuns() {
   return kDefaultRuns;
 }
 
-/// What the world looks like at a quiet moment.
+constexpr int kEventCount = static_cast<int>(stackrunner::EventID::SetSkin) + 1;
+/// Roots told apart in a census; a world has about a dozen.
+constexpr size_t kMaxRoots = 24;
+/// Quiet-moment kinds (map, layout, stack, skin) the references have room for: the soak's own
+/// bookkeeping is made before the memory is first measured and never grows, however long it
+/// runs (a census kept per kind in a growing map counted as the game's own growth).
+constexpr size_t kMaxReferences = 16384;
+
+/// What the world looks like at a quiet moment, in a fixed size.
 struct Census {
   size_t objects = 0;
-  int busEvents = -1;                ///< events with an entry on the bus; -1 without a bus
-  std::vector<int> perEvent;         ///< listeners of each event id 0..17
-  std::map<std::string, int> roots;  ///< objects under each root, to show where they differ
+  int busEvents = -1;                       ///< events with an entry on the bus; -1 without a bus
+  std::array<int, kEventCount> perEvent{};  ///< listeners of each event
+  /// Objects under each root (by the hash of its name), to show where two censuses differ.
+  std::array<std::pair<size_t, int>, kMaxRoots> roots{};
+  size_t rootCount = 0;
   bool operator==(const Census& o) const {
     return objects == o.objects && busEvents == o.busEvents && perEvent == o.perEvent;
   }
+  int Under(size_t nameHash) const {
+    for (size_t i = 0; i < rootCount; ++i)
+      if (roots[i].first == nameHash) return roots[i].second;
+    return 0;
+  }
+};
+
+/// The first census of each kind of quiet moment, in room reserved up front.
+class References {
+ public:
+  References() { entries_.reserve(kMaxReferences); }
+  /// The reference for `kind`; `now` becomes it (and null is returned) on its first sighting.
+  const Census* Find(const std::string& kind, const Census& now) {
+    const size_t hash = std::hash<std::string>{}(kind);
+    for (const auto& [h, census] : entries_)
+      if (h == hash) return &census;
+    if (entries_.size() < kMaxReferences) entries_.emplace_back(hash, now);
+    return nullptr;
+  }
+  size_t Size() const { return entries_.size(); }
+
+ private:
+  std::vector<std::pair<size_t, Census>> entries_;
 };
 
 int CountTree(const engine::Transform* t) {
@@ -64,15 +101,17 @@ int CountTree(const engine::Transform* t) {
   return n;
 }
 
-/// The roots whose trees differ in size between `a` and `b`, as "root a->b".
-std::string RootDiff(const Census& a, const Census& b) {
+/// The roots whose trees differ in size between `first` and `now`, as "root a->b".
+std::string RootDiff(const Census& first, const Census& now, engine::Engine& engine) {
   std::string out;
-  std::map<std::string, std::pair<int, int>> both;
-  for (const auto& [name, n] : a.roots) both[name].first = n;
-  for (const auto& [name, n] : b.roots) both[name].second = n;
-  for (const auto& [name, n] : both)
-    if (n.first != n.second)
-      out += " " + name + " " + std::to_string(n.first) + "->" + std::to_string(n.second);
+  for (const engine::Transform* root : engine.GetWorld().Roots()) {
+    const std::string& name = root->GetGameObject()->Name();
+    const size_t hash = std::hash<std::string>{}(name);
+    if (out.find(" " + name + " ") != std::string::npos) continue;
+    if (first.Under(hash) != now.Under(hash))
+      out += " " + name + " " + std::to_string(first.Under(hash)) + "->" +
+             std::to_string(now.Under(hash));
+  }
   return out;
 }
 
@@ -111,12 +150,19 @@ class ProblemLog {
 Census Take(engine::Engine& engine) {
   Census c;
   c.objects = engine.GetWorld().ObjectCount();
-  for (const engine::Transform* root : engine.GetWorld().Roots())
-    c.roots[root->GetGameObject()->Name()] += CountTree(root);
+  for (const engine::Transform* root : engine.GetWorld().Roots()) {
+    const size_t hash = std::hash<std::string>{}(root->GetGameObject()->Name());
+    size_t i = 0;
+    while (i < c.rootCount && c.roots[i].first != hash) ++i;
+    if (i == kMaxRoots) continue;
+    if (i == c.rootCount) c.roots[c.rootCount++] = {hash, 0};
+    c.roots[i].second += CountTree(root);
+  }
   if (auto* bus = engine.GetWorld().FindObjectOfType<stackrunner::EventDispatcher>()) {
     c.busEvents = bus->ListenerCount();
-    for (int id = 0; id <= static_cast<int>(stackrunner::EventID::SetSkin); ++id)
-      c.perEvent.push_back(bus->ListenerCount(static_cast<stackrunner::EventID>(id)));
+    for (int id = 0; id < kEventCount; ++id)
+      c.perEvent[static_cast<size_t>(id)] =
+          bus->ListenerCount(static_cast<stackrunner::EventID>(id));
   }
   return c;
 }
@@ -146,13 +192,14 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
     ASSERT_NE(engine::Resources::Load(panel), nullptr) << panel;
 
   // The first census on each (map, layout, stack, skin) is the reference for every later one.
-  std::map<std::string, Census> reference;
+  References reference;
   // Memory depends on the map being played (its bodies, colliders, particles): each map's
   // first quiet moment after the warm-up is the reference for its later ones.
   std::map<std::string, long long> mapMemory;
   long long peakGrowth = 0;
   int lastSampledRun = 0;
   std::string samples;  // memory in use every ten runs, KiB
+  samples.reserve(static_cast<size_t>(runs) + 64);
   int mismatches = 0;
   bot.onSettled = [&](const BotTally& tally) {
     const auto& controller = stackrunner::GamePlayController::instance;
@@ -167,11 +214,11 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
     const long long memory = MemoryInUse();  // before the census allocates anything
     const std::string mapName = controller->currentMapManager->GetGameObject()->Name();
     const Census now = Take(game.Engine());
-    auto [it, first] = reference.try_emplace(key, now);
-    if (!first && !(it->second == now) && ++mismatches <= 5)
+    const Census* first = reference.Find(key, now);
+    if (first != nullptr && !(*first == now) && ++mismatches <= 5)
       ADD_FAILURE() << "after rebuild " << tally.rebuilds << " (run " << tally.runs << ", " << key
-                    << "): " << Describe(now) << "\n  first seen: " << Describe(it->second)
-                    << "\n  objects that differ:" << RootDiff(it->second, now);
+                    << "): " << Describe(now) << "\n  first seen: " << Describe(*first)
+                    << "\n  objects that differ:" << RootDiff(*first, now, game.Engine());
     // Warm after ten runs: every dialog has been built and the pools have grown by then.
     if (tally.runs >= 10) {
       auto [at, firstOnMap] = mapMemory.try_emplace(mapName, memory);
@@ -197,11 +244,12 @@ TEST(Soak, ManyRunsLeaveObjectsListenersAndMemoryAsTheyWereWithNoErrorLogged) {
   std::printf(
       "[soak] %d runs: %d wins, %d losses, %d revival offers (%d taken, %d followed by the "
       "lose dialog), %d retries, %d skips, %d homes, %d pauses, %d skin presses, %d dialogs, "
-      "%d rebuilds; memory growth on a map after warm-up at most %lld bytes; KiB in use every "
+      "%d rebuilds, %zu kinds of quiet moment; memory growth on a map after warm-up at most %lld "
+      "bytes; KiB in use every "
       "ten runs:%s\n",
       t.runs, t.wins, t.losses, t.revivalOffers, t.revivals, t.losesAfterRevival, t.retries,
-      t.skips, t.homes, t.pauses, t.skinPresses, t.panelsOpened, t.rebuilds, peakGrowth,
-      samples.c_str());
+      t.skips, t.homes, t.pauses, t.skinPresses, t.panelsOpened, t.rebuilds, reference.Size(),
+      peakGrowth, samples.c_str());
 
   EXPECT_EQ(log.count, 0) << log.First();
   EXPECT_EQ(t.losesAfterRevival, 0) << "a revival taken ended in the lose dialog";
