@@ -33,6 +33,7 @@
 #include "engine/ui/UiProjection.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "game/audio/MusicManager.h"
 #include "game/core/ArrayPrefs.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GemManager.h"
@@ -117,6 +118,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
 
   videoFrames_ = options.videoFrames;
   video_ = std::make_shared<ScriptedRewardedVideo>(options.video, options.videoFrames);
+  videoInBackground_ = options.videoInBackground;
   AdsManager::SetProvider(video_);
   analytics_ = std::make_shared<MemoryAnalyticsSink>();
   social_ = std::make_shared<MemoryAnalyticsSink>();
@@ -157,6 +159,14 @@ HeadlessGame::~HeadlessGame() {
 void HeadlessGame::Step(float dt) {
   ++frame_;  // what happens during the step is stamped with its frame's number (from 1)
   if (tape_ != nullptr) tape_->BeforeStep(*engine::InputSystem::Current(), dt);
+  if (videoInBackground_) {
+    // The frame that ends the video is stepped, so the video ends (and pays) inside it.
+    const bool ends = video_->Showing() && video_->FramesLeft() <= 1;
+    if (background_.Follow(video_->Showing(), ends)) {
+      video_->Tick(dt);
+      return;
+    }
+  }
   engine_->Step(dt);
   if (tape_ != nullptr && frame_ % kReplayHashInterval == 0)
     recorded_.hashes.emplace_back(frame_, HashGameState(*engine_));
@@ -224,6 +234,7 @@ nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& sce
                            {"rewardedVideo",
                             {{"outcome", ScriptedRewardedVideo::OutcomeName(options.video)},
                              {"frames", options.videoFrames}}},
+                           {"videoInBackground", options.videoInBackground},
                            {"screen", {options.screen.x, options.screen.y}},
                            {"scene", scene}};
   if (options.device)
@@ -231,6 +242,11 @@ nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& sce
                         {"graphicsMemoryMB", options.device->graphicsMemoryMB},
                         {"systemMemoryMB", options.device->systemMemoryMB}};
   return launch;
+}
+
+bool HeadlessGame::MusicPlaying() const {
+  const MusicManager* music = MusicManager::instance.Get();
+  return music != nullptr && music->IsPlaying();
 }
 
 float HeadlessGame::GameTime() const {

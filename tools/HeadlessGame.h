@@ -23,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "game/replay/ReplayFile.h"
 #include "game/services/ScriptedRewardedVideo.h"
+#include "game/services/VideoBackground.h"
 
 namespace engine {
 class Engine;
@@ -58,7 +59,10 @@ struct HeadlessOptions {
   bool network = true;
   uint32_t seed = 5489u;  ///< the engine's random seed
   ScriptedRewardedVideo::Outcome video = ScriptedRewardedVideo::Outcome::Grant;
-  int videoFrames = 1;               ///< frames a video takes before it ends
+  int videoFrames = 1;  ///< frames a video takes before it ends
+  /// A video sends the game to the background while it shows, as on a phone: no game frame
+  /// is stepped meanwhile (VideoBackground). Off: the game runs on under it.
+  bool videoInBackground = false;
   glm::vec2 screen{1080.f, 1920.f};  ///< pixels
   bool logToStderr = false;          ///< also show log lines (they are always kept)
   /// Trails and particles advanced every frame, as a drawn game does; off for a run that
@@ -82,8 +86,13 @@ class HeadlessGame {
 
   engine::Engine& Engine() { return *engine_; }
 
-  /// Runs one frame of `dt` seconds.
+  /// Runs one frame of `dt` seconds (with videoInBackground, a frame of a video showing
+  /// only ticks the video).
   void Step(float dt);
+  /// A video has the game in the background now.
+  bool InBackground() const { return background_.InBackground(); }
+  /// Some background music source is playing (not paused, not stopped).
+  bool MusicPlaying() const;
   /// Frames stepped so far; during a step, that step's number (the first frame is 1).
   long Frame() const { return frame_; }
   /// Scaled game time so far, seconds.
@@ -148,6 +157,8 @@ class HeadlessGame {
   std::vector<KeptLog> log_;
   int logSink_ = -1;
   long frame_ = 0;
+  bool videoInBackground_ = false;
+  VideoBackground background_;
   BusWatcher busWatcher_;
   std::string previousContentRoot_;
   std::unique_ptr<engine::TapeWriter> tape_;

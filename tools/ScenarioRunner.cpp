@@ -204,6 +204,9 @@ std::string ApplyLaunchKey(const std::string& k, const Json& v, HeadlessOptions&
   } else if (k == "rewardedVideo") {
     std::string why;
     if (!ParseOutcome(v, options.video, options.videoFrames, why)) return (why);
+  } else if (k == "videoInBackground") {
+    if (!v.is_boolean()) return ("expected true or false");
+    options.videoInBackground = v.get<bool>();
   } else if (k == "scene") {
     if (!v.is_string()) return ("expected a scene name");
     scene = v.get<std::string>();
@@ -344,8 +347,8 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
       // free text for the reader
     } else {
       return fail(
-          "unknown key; a script has saves, device, network, seed, rewardedVideo, scene, "
-          "screen, dt, content, replay, watch and steps");
+          "unknown key; a script has saves, device, network, seed, rewardedVideo, "
+          "videoInBackground, scene, screen, dt, content, replay, watch and steps");
     }
   }
   if (!replayPath.empty()) {
@@ -615,6 +618,8 @@ Json ScenarioRunner::Snapshot() const {
   s["timeScale"] = Round3(engine::Time::TimeScale());
   s["quality"] = engine::Platform::QualityLevel();
   s["network"] = engine::Platform::IsNetworkReachable();
+  s["background"] = game_->InBackground();
+  s["musicPlaying"] = game_->MusicPlaying();
   s["widgets"] = Widgets();
   if (const PlayerMoverment* r = game_->Runner()) {
     s["runner"] = {{"position", Vec3(r->GetTransform()->Position())},

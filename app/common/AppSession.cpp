@@ -1,5 +1,6 @@
 #include "app/common/AppSession.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -8,10 +9,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsBackend.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsService.h"
@@ -53,8 +56,26 @@ bool AppSession::StartSound() {
   return soundStarted_;
 }
 
+void AppSession::StepGame(float dt) {
+  engine::Engine& engine = engine::Engine::Get();
+  dt = std::clamp(dt, 0.f, engine::kMaximumDeltaTime);
+  // The frame that ends the video is stepped, so the video ends (and pays) inside it.
+  const bool ends = video_->Visible() && video_->RemainingSeconds() <= dt;
+  if (!background_.Follow(video_->Visible(), ends)) {
+    engine.Step(dt);
+    return;
+  }
+  // Only the overlay's press goes anywhere: its cover takes every press but the close
+  // button's, so the game's own buttons and the joystick get none.
+  if (engine::InputSystem* input = engine::InputSystem::Current()) input->SampleInput();
+  video_->Tick(dt);
+}
+
 void AppSession::UpdateOverlay() {
   overlay_->Update();
+  // No game frame lays the interface out meanwhile: the countdown is drawn from here.
+  if (background_.InBackground())
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->Refresh();
 }
 
 void AppSession::NotifyPause(bool paused) {

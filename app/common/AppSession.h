@@ -16,6 +16,8 @@ class PrefStore;
 class PrefsBackend;
 }  // namespace engine
 
+#include "game/services/VideoBackground.h"
+
 namespace stackrunner {
 class OverlayRewardedVideo;
 }
@@ -45,7 +47,15 @@ class AppSession {
   bool StartSound();
   bool SoundStarted() const { return soundStarted_; }
 
-  /// Shows, hides and updates the sponsor overlay from the video service; once per frame.
+  /// One frame of the game: Engine::Step(dt), unless a sponsor video has the game in the
+  /// background (VideoBackground): then only the overlay runs (its close button takes
+  /// presses, its countdown goes on) and the game stands exactly where it was.
+  void StepGame(float dt);
+  /// The sponsor video has the game in the background.
+  bool GameInBackground() const { return background_.InBackground(); }
+
+  /// Shows, hides and updates the sponsor overlay from the video service; once per frame,
+  /// after StepGame.
   void UpdateOverlay();
 
   /// The application pause (focus lost, minimised, page hidden) that the advertising
@@ -56,5 +66,6 @@ class AppSession {
   std::unique_ptr<engine::PrefStore> prefs_;
   std::shared_ptr<stackrunner::OverlayRewardedVideo> video_;
   std::unique_ptr<SponsorOverlay> overlay_;
+  stackrunner::VideoBackground background_;
   bool soundStarted_ = false;
 };

@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
 
       const Clock::time_point now = Clock::now();
       if (!paused) {
-        engine.Step(std::chrono::duration<float>(now - last).count());
+        session.StepGame(std::chrono::duration<float>(now - last).count());
         last = now;
       }
       session.UpdateOverlay();

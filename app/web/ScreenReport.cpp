@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/MusicManager.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/services/OverlayRewardedVideo.h"
 
@@ -61,14 +62,34 @@ bool AddControl(const WebInput& input, engine::Component& widget, nlohmann::json
   return true;
 }
 
+// How far right of its straight's centre line the runner is, world units (what steering
+// moves); the centre is only known once the runner has touched the road.
+float SideOffset(const stackrunner::PlayerMoverment& runner) {
+  const glm::vec3 p = runner.GetTransform()->Position();
+  const float centre = runner.currentCenterGroundPoint;
+  switch (static_cast<int>(runner.sttRun)) {
+    case 1:
+      return centre - p.z;  // heading +x: right is -z
+    case -1:
+      return p.z - centre;
+    case 2:
+    case -2:
+      return centre - p.x;
+    default:
+      return p.x - centre;
+  }
+}
+
 }  // namespace
 
 std::string ScreenReport(const WebInput& input, const stackrunner::OverlayRewardedVideo& video,
-                         bool soundStarted, bool prefsOpen) {
+                         long drawnFrames, bool soundStarted, bool prefsOpen) {
   using Json = nlohmann::json;
   engine::Engine& engine = engine::Engine::Get();
   Json report;
-  report["frame"] = engine::Time::FrameCount();
+  report["frame"] = drawnFrames;
+  report["gameFrame"] = engine::Time::FrameCount();
+  report["time"] = engine::Time::TimeSinceStartPrecise();
   report["scene"] = engine.Scenes().ActiveSceneName();
 
   Json texts = Json::array();
@@ -95,7 +116,11 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
 
   if (auto* runner = engine.GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>()) {
     const glm::vec3 p = runner->GetTransform()->Position();
-    report["runner"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"cubes", runner->cubeList.size()}};
+    report["runner"] = {{"x", p.x},
+                        {"y", p.y},
+                        {"z", p.z},
+                        {"cubes", runner->cubeList.size()},
+                        {"side", SideOffset(*runner)}};
   } else {
     report["runner"] = nullptr;
   }
@@ -104,6 +129,8 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
                        {"available", video.IsAvailable()}};
   report["online"] = engine::Platform::IsNetworkReachable();
   report["pointers"] = input.Held();
+  const stackrunner::MusicManager* music = stackrunner::MusicManager::instance.Get();
+  report["music"] = music != nullptr && music->IsPlaying();
   report["sound"] = soundStarted;
   report["prefsOpen"] = prefsOpen;
   return report.dump(-1, ' ', false, Json::error_handler_t::replace);

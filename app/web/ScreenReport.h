@@ -2,20 +2,24 @@
 /// ScreenReport: what the player sees right now, as one line of JSON, for the browser test
 /// and for looking at a running game from the browser's console (stackrunnerPage.state()):
 ///
-///   {"frame":812,"scene":"GamePlay","texts":["LEVEL 1","DRAG TO START",...],
+///   {"frame":812,"gameFrame":790,"time":13.2,"scene":"GamePlay","texts":["LEVEL 1",...],
 ///    "buttons":[{"name":"BtnChooseCube","path":"Canvas/.../BtnChooseCube","x":72,"y":690,
 ///                "width":110,"height":94,"moving":false},...],
 ///    "sliders":[{"name":"SliderMusic","x":..,"y":..,"width":..,"height":..,"value":0.8}],
-///    "runner":{"x":0.0,"y":0.5,"z":12.3,"cubes":3},
+///    "runner":{"x":0.0,"y":0.5,"z":12.3,"cubes":3,"side":0.4},
 ///    "sponsor":{"visible":false,"seconds":0,"available":true},
-///    "pointers":1,"sound":true,"prefsOpen":true,"online":true}
+///    "pointers":1,"music":true,"sound":true,"prefsOpen":true,"online":true}
 ///
+/// frame: frames the page has drawn; gameFrame, time: the game's own frames and seconds of
+/// game time (they stand still while a sponsor video has the game in the background);
 /// texts: the interface texts drawn this frame (in draw order, the invisible ones left out);
 /// buttons, sliders: the widgets a press would operate, with their rectangles in CSS pixels
 /// of the canvas (origin top-left), "moving" while a tween carries the widget or a parent
 /// (a panel's entrance: the rectangle is not yet where it will rest); runner: the runner's
-/// world position and the cubes in its stack, when there is one; sponsor.available: whether a
-/// rewarded video could be shown now; online: the engine's network reachability.
+/// world position, the cubes in its stack and "side", how far right of its straight's centre
+/// line it is (what steering moves), when there is one; sponsor.available: whether a
+/// rewarded video could be shown now; online: the engine's network reachability; music: the
+/// background music is playing (not paused).
 
 #include <string>
 
@@ -27,4 +31,4 @@ class OverlayRewardedVideo;
 
 /// The report of the current engine's frame; `input` maps game pixels to CSS pixels.
 std::string ScreenReport(const WebInput& input, const stackrunner::OverlayRewardedVideo& video,
-                         bool soundStarted, bool prefsOpen);
+                         long drawnFrames, bool soundStarted, bool prefsOpen);

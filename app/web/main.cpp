@@ -62,6 +62,7 @@ struct WebApp {
   bool drewFirstFrame = false;
   bool wakeLock = false;
   int frameInterval = 1;  // display refreshes per game frame
+  long drawnFrames = 0;   // frames drawn (the game's own stand still under a sponsor video)
   int width = 0;
   int height = 0;
   std::string report;
@@ -161,9 +162,10 @@ void DrawFrame() {
   const float dt =
       std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.f, kLongestFrameSeconds);
   app.lastMs = now;
-  if (!app.hidden) app.engine.Step(dt);
+  if (!app.hidden) app.session->StepGame(dt);
   const double stepMs = emscripten_get_now() - now;
   app.session->UpdateOverlay();
+  ++app.drawnFrames;
   app.renderer.Render(width, height, 0);
   if (!app.drewFirstFrame) {
     app.drewFirstFrame = true;
@@ -240,8 +242,8 @@ EMSCRIPTEN_KEEPALIVE void stackrunner_save() {
 EMSCRIPTEN_KEEPALIVE const char* stackrunner_state() {
   if (gApp == nullptr) return "null";
   Guarded("state", [] {
-    gApp->report = ScreenReport(gApp->input, gApp->session->Video(), gApp->session->SoundStarted(),
-                                gApp->prefsBackend->IsOpen());
+    gApp->report = ScreenReport(gApp->input, gApp->session->Video(), gApp->drawnFrames,
+                                gApp->session->SoundStarted(), gApp->prefsBackend->IsOpen());
   });
   return gApp->report.c_str();
 }

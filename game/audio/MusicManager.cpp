@@ -42,6 +42,12 @@ void MusicManager::UnPauseBGMusic() {
     if (source.IsLive()) source->UnPause();
 }
 
+bool MusicManager::IsPlaying() const {
+  for (const engine::Ref<engine::AudioSource>& source : audioBG)
+    if (source.IsLive() && source->IsPlaying()) return true;
+  return false;
+}
+
 void MusicManager::Describe(engine::TypeDescriptor<MusicManager>& d) {
   d.Field("audioBG", &MusicManager::audioBG);
 }

@@ -31,6 +31,8 @@ class MusicManager : public engine::Component {
   void PauseBGMusic();
   /// Resumes every source of audioBG, in order, from where it was paused.
   void UnPauseBGMusic();
+  /// Some source of audioBG is playing (not paused, not stopped).
+  bool IsPlaying() const;
   /// Applies the saved "MusicVolume" to every source now (the sliders may call it; Update
   /// also notices a changed value on the next frame).
   void SetVolume();

@@ -41,6 +41,8 @@ class ScriptedRewardedVideo : public IRewardedVideoProvider {
 
   /// True while a video is showing.
   bool Showing() const { return showing_; }
+  /// Ticks left until the showing video ends (0 when none shows).
+  int FramesLeft() const { return showing_ ? framesLeft_ : 0; }
   /// Videos shown since construction.
   int ShowCount() const { return showCount_; }
   bool Initialised() const { return initialised_; }

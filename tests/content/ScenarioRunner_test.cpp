@@ -281,6 +281,66 @@ TEST(ScenarioRunner, ATutorialFreezeIsLeftOnlyByTheTaughtButton) {
   EXPECT_EQ(t["saves"]["IsTutAddCube"], 1);
 }
 
+TEST(ScenarioRunner, AVideoBoughtMidRunCanSendTheGameToTheBackgroundUntilItEnds) {
+  // Map 3 with no balls at all: the ball button plays a 90-frame video for one. In the
+  // background the run stands exactly where it was, the music pauses, and the ball comes
+  // after the video; without it (the scripted default) the run goes on under the video.
+  for (const bool background : {true, false}) {
+    SCOPED_TRACE(background ? "in the background" : "running on");
+    const Json script = {{"saves",
+                          {{"FirstPlay", 1},
+                           {"CurrentLevel", 3},
+                           {"CurrentLevelUI", 3},
+                           {"MaxCubeBonus", 3},
+                           {"MaxBallNum", 0},
+                           {"BallNum", 0},
+                           {"IsTutAddCube", 1},
+                           {"IsTutShootBall", 1}}},
+                         {"rewardedVideo", {{"outcome", "earned"}, {"frames", 90}}},
+                         {"videoInBackground", background},
+                         {"steps", Json::array({{{"until", "UpdateInfoMap"}, {"maxFrames", 600}},
+                                                {{"axis", 0.001}},
+                                                {{"frames", 1}},
+                                                {{"axis", 0}},
+                                                {{"frames", 20}},
+                                                {{"snapshot", "before"}},
+                                                {{"press", "Canvas/UIPlay/BtnShootBall"}},
+                                                {{"frames", 1}},
+                                                {{"snapshot", "video up"}},
+                                                {{"frames", 60}},
+                                                {{"snapshot", "video later"}},
+                                                {{"until", "ShootBall"}, {"maxFrames", 120}},
+                                                {{"frames", 5}},
+                                                {{"snapshot", "after"}}})}};
+    const Json t = PlayJson(script);
+    ASSERT_TRUE(t.is_object());
+    const Json& before = Snapshot(t, "before");
+    const Json& up = Snapshot(t, "video up");
+    const Json& later = Snapshot(t, "video later");
+    const Json& after = Snapshot(t, "after");
+    EXPECT_EQ(before["musicPlaying"], true);
+    EXPECT_EQ(up["background"], background);
+    EXPECT_EQ(later["background"], background);
+    EXPECT_EQ(later["musicPlaying"], !background);
+    EXPECT_EQ(later["frame"].get<long>() - up["frame"].get<long>(), 60) << "frames count on";
+    if (background) {
+      EXPECT_EQ(later["time"], up["time"]) << "no game time passes";
+      EXPECT_EQ(later["runner"]["position"], up["runner"]["position"]);
+      EXPECT_EQ(later["runner"]["distanceTravelled"], up["runner"]["distanceTravelled"]);
+    } else {
+      EXPECT_GT(later["runner"]["distanceTravelled"].get<double>(),
+                up["runner"]["distanceTravelled"].get<double>() + 5.0);
+    }
+    EXPECT_EQ(after["background"], false);
+    EXPECT_EQ(after["musicPlaying"], true) << "the music goes on after the video";
+    EXPECT_EQ(after["runner"]["run"], true);
+    EXPECT_GT(after["runner"]["distanceTravelled"].get<double>(),
+              later["runner"]["distanceTravelled"].get<double>());
+    EXPECT_EQ(t["saves"]["BallNum"], 0) << "the ball the video paid for was fired";
+    EXPECT_TRUE(t["problems"].empty()) << t["problems"];
+  }
+}
+
 TEST(ScenarioRunner, AWonRunGoesHomeWithTheNextLevelTheRewardAndTheLevelEvents) {
   const Json t = Play(kScenarios + "win_next_level.json");
   ASSERT_TRUE(t.is_object());
