@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/MusicManager.h"
+#include "game/core/KeySave.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/services/OverlayRewardedVideo.h"
 
@@ -90,6 +92,7 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
   report["frame"] = drawnFrames;
   report["gameFrame"] = engine::Time::FrameCount();
   report["time"] = engine::Time::TimeSinceStartPrecise();
+  report["timeScale"] = engine::Time::TimeScale();
   report["scene"] = engine.Scenes().ActiveSceneName();
 
   Json texts = Json::array();
@@ -128,6 +131,7 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
                        {"seconds", video.CountdownSeconds()},
                        {"available", video.IsAvailable()}};
   report["online"] = engine::Platform::IsNetworkReachable();
+  report["cubeBonus"] = engine::Prefs::GetInt(stackrunner::KeySave::CubeBonus, 0);
   report["pointers"] = input.Held();
   const stackrunner::MusicManager* music = stackrunner::MusicManager::instance.Get();
   report["music"] = music != nullptr && music->IsPlaying();

@@ -26,11 +26,12 @@ class FloatingJoystick : public Component {
 
   float deadZone = 8.f;           ///< layout units
   float radius = 120.f;           ///< layout units of full deflection
+  float expo = 0.f;               ///< response curve, 0 linear .. 1 (JoystickSettings)
   Ref<RectTransform> background;  ///< shown at the drag's start (pivot at its centre)
   Ref<RectTransform> handle;      ///< child of the background, anchored at its centre
   bool hideWhenReleased = true;   ///< the background is hidden while nothing drags
 
-  JoystickSettings Settings() const { return JoystickSettings{deadZone, radius}; }
+  JoystickSettings Settings() const { return JoystickSettings{deadZone, radius, expo}; }
   /// The canvas whose units the settings are in.
   const Canvas* GetCanvas() const;
   /// Places the background and the handle for the joystick's state.

@@ -28,8 +28,10 @@ float Joystick::Axis(int axis, const JoystickSettings& settings) const {
   const float deadZone = std::max(settings.deadZone, 0.f);
   if (distance <= deadZone) return 0.f;
   const float span = settings.radius - deadZone;
-  // Linear from the edge of the dead zone, so the value grows from 0 without a jump.
-  const float value = span > 0.f ? std::min((distance - deadZone) / span, 1.f) : 1.f;
+  // From the edge of the dead zone, so the value grows from 0 without a jump.
+  const float u = span > 0.f ? std::min((distance - deadZone) / span, 1.f) : 1.f;
+  const float expo = std::clamp(settings.expo, 0.f, 1.f);
+  const float value = (1.f - expo) * u + expo * u * u * u;
   return offset < 0.f ? -value : value;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 /// Joystick: the floating on-screen stick. A drag starts it where the pointer went down;
 /// the axis value is the pointer's offset from that start along the axis, in layout units,
-/// mapped to -1..1: 0 inside the dead zone, then growing linearly to +-1 at the radius and
-/// held there beyond it. Releasing returns it to 0.
+/// mapped to -1..1: 0 inside the dead zone, then rising along the response curve to +-1 at
+/// the radius and held there beyond it. Releasing returns it to 0.
 
 #include <glm/glm.hpp>
 
@@ -12,6 +12,10 @@ namespace engine {
 struct JoystickSettings {
   float deadZone = 8.f;  ///< offsets up to this read as 0
   float radius = 120.f;  ///< offset that reads as full deflection
+  /// Response curve past the dead zone, 0..1: with u the share of the way to the radius,
+  /// the value is (1 - expo) u + expo u^3 (0: linear; more: gentler near the centre, the
+  /// same full deflection at the radius).
+  float expo = 0.f;
 };
 
 class Joystick {

@@ -38,5 +38,26 @@ TEST(Joystick, ReadsZeroOnceReleasedAndCutsTheKnobAtTheRadius) {
   EXPECT_EQ(stick.Axis(0, settings), 0.f);
 }
 
+TEST(Joystick, TheResponseCurveIsGentleNearTheCentreAndFullAtTheRadius) {
+  // u is the share of the way from the dead zone (10) to the radius (110).
+  struct Case {
+    float expo;
+    float offset;
+    float want;
+  } cases[] = {
+      {0.5f, 10.f, 0.f},     {0.5f, 20.f, 0.0505f},  // u 0.1: half of linear, plus u^3 / 2
+      {0.5f, 60.f, 0.3125f}, {0.5f, -60.f, -0.3125f}, {0.5f, 110.f, 1.f},  {0.5f, 400.f, 1.f},
+      {1.f, 60.f, 0.125f},   {0.f, 60.f, 0.5f},       {3.f, 60.f, 0.125f},  // cut to 0..1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "expo " << c.expo << ", offset " << c.offset);
+    JoystickSettings settings{10.f, 110.f, c.expo};
+    Joystick stick;
+    stick.Press(0, {0, 0});
+    stick.Drag({c.offset, 0});
+    EXPECT_NEAR(stick.Axis(0, settings), c.want, 1e-5f);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -17,6 +18,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/core/FirstPlayData.h"
@@ -142,6 +145,62 @@ TEST(GamePlayScreen, PauseHomeButtonRebuildsTheMapAndShowsTheHomeScreen) {
   EXPECT_FALSE(ui->UIPlay->ActiveSelf());
   EXPECT_EQ(engine.GetWorld().FindObjectOfType<PanelPause>(), nullptr);
   EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+  GamePlayController::instance.Reset();
+}
+
+// Canvas rectangle of a widget of the screen.
+engine::Rect RectOf(const engine::Ref<engine::Button>& button) {
+  return button->GetGameObject()->GetComponent<engine::RectTransform>()->CanvasRect();
+}
+engine::Rect RectOf(engine::Component& widget) {
+  return widget.GetGameObject()->GetComponent<engine::RectTransform>()->CanvasRect();
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+TEST(GamePlayScreen, TheInRunLayoutLeavesTheThumbsPathAndTheTopBarClear) {
+  GamePlayController::instance.Reset();
+  game_test::TestSaves saves;
+  engine::Engine engine;
+  engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
+  RegisterGameComponents(engine::ComponentRegistry::Global());
+  FirstPlayData::Apply();
+  engine.Scenes().LoadScene("GamePlay");
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  UIGamePlay* ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
+  ASSERT_NE(ui, nullptr);
+  ui->ChangeUI(true);
+  engine.Step(kFrame);
+  const engine::Rect screen = RectOf(*ui);
+
+  // A steering thumb sweeps the lower third: the in-run buttons sit above it.
+  for (const auto* button : {&ui->btnAddCube, &ui->btnShootBall})
+    EXPECT_GE(RectOf(*button).min.y, screen.min.y + screen.size.y / 3.f)
+        << (*button)->GetGameObject()->Name();
+  // The add-cube count's icons stay on screen, on a backdrop of their own, so they read as
+  // part of the button and not as cubes on the road.
+  for (const auto& icon : ui->cubeUIs) {
+    const engine::Rect r = RectOf(*icon->GetTransform());
+    EXPECT_GE(r.min.x, screen.min.x);
+    EXPECT_LE(r.Max().x, screen.Max().x) << icon->Name();
+  }
+  engine::GameObject* row = ui->cubeUIs[0]->GetTransform()->Parent()->GetGameObject();
+  EXPECT_NE(row->GetComponent<engine::Image>(), nullptr) << "the icons' backdrop";
+
+  // A toast that has risen all the way leaves the road bar and the pause button visible.
+  ASSERT_TRUE(NotiRW::instance.IsLive());
+  NotiRW::instance->ShowText("Upgrade Cube success!");
+  for (int i = 0; i < 100; ++i) engine.Step(kFrame);  // past its 1.5 s rise
+  const engine::Rect toast = RectOf(*NotiRW::instance->txtContent.Get());
+  engine::Rect bar = RectOf(*ui->imgFillRoad->GetTransform()->Parent());
+  for (const auto& flag : ui->CheckPointFlag) {  // the flags stand above the bar
+    const engine::Rect f = RectOf(*flag.Get());
+    bar.size.y = std::max(bar.size.y, f.Max().y - bar.min.y);
+  }
+  EXPECT_FALSE(Overlap(toast, bar))
+      << "toast top " << toast.Max().y << ", bar bottom " << bar.min.y;
+  EXPECT_FALSE(Overlap(toast, RectOf(ui->btnPause)));
   GamePlayController::instance.Reset();
 }
 
