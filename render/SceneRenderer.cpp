@@ -273,6 +273,7 @@ void SceneRenderer::Collect(const glm::mat4& viewProjection, const glm::mat4& vi
       blended = blended || texture.translucent;
     }
     item.depth = -(view * glm::vec4(centre, 1.f)).z;
+    item.blob = std::clamp(renderer->blobStrength, 0.f, 1.f);
     if (renderer->blobShadow && quality.blobShadows) casters_.push_back(item);
     (blended ? transparent_ : opaque_).push_back(item);
   }
@@ -294,7 +295,7 @@ void SceneRenderer::PlaceBlobs() {
     if (top < -1e29f) continue;
     const float height = std::max(bottom - top, 0.f);
     const float radius = std::max(half.x, half.z) * 1.2f * (1.f + 0.12f * height);
-    const float strength = 0.45f * std::clamp(1.f - height / 6.f, 0.f, 1.f);
+    const float strength = 0.45f * caster.blob * std::clamp(1.f - height / 6.f, 0.f, 1.f);
     if (strength <= 0.f) continue;
     // A stack of things on one spot gets one shadow, the widest and darkest of them.
     bool merged = false;

@@ -67,6 +67,7 @@ class SceneRenderer {
     int kind;
     GLuint texture;
     float depth;  // distance along the view, for sorting transparent items
+    float blob;   // darkness of its blob shadow, 0..1 (MeshRenderer::blobStrength)
     Instance instance;
   };
   struct Receiver {      // a flat top blob shadows may fall on

@@ -110,7 +110,12 @@ float HandShape(vec2 p) {
 
 void PaintHand(SpritePainter& s) {
   s.FillOutlined(HandShape, kWhite, 0.08f, kInk);
-  s.Fill([](vec2 p) { return RoundBox(p, {0.17f, -0.86f}, {0.4f, 0.1f}, 0.04f); }, kInk);
+  // A light sleeve cuff with the hand's outline (a solid dark one read as a black block).
+  s.FillOutlined(
+      [](vec2 p) {
+        return RoundBox(p, {0.17f, -0.8f}, {0.42f, 0.09f}, 0.05f);
+      },
+      Rgb(0.55f, 0.78f, 1.f), 0.07f, kInk);
   s.Fill(
       [](vec2 p) {
         return Capsule(p, {0.2f, -0.1f}, {0.2f, -0.2f}, 0.02f);

@@ -163,6 +163,7 @@ void MeshRenderer::Describe(TypeDescriptor<MeshRenderer>& d) {
       [](MeshRenderer& r, std::shared_ptr<Material> m) { r.SetMaterial(std::move(m)); });
   d.Field("castShadow", &MeshRenderer::castShadow);
   d.Field("blobShadow", &MeshRenderer::blobShadow);
+  d.Field("blobStrength", &MeshRenderer::blobStrength).Range(0.0, 1.0);
 }
 
 void TrailRenderer::Describe(TypeDescriptor<TrailRenderer>& d) {

@@ -36,6 +36,9 @@ class MeshRenderer : public Component {
   /// Draws a soft round shadow on the ground under the object instead of a cast one (cheap,
   /// and it reads well for small moving things on a phone).
   bool blobShadow = false;
+  /// How dark that soft shadow is, 0..1 of a full one: small floating things (a coin) cast
+  /// a faint one, so a row of them does not read as dark smudges on the road.
+  float blobStrength = 1.f;
 
   /// The material it draws with; never null (the library default when none was set).
   const std::shared_ptr<Material>& GetMaterial() const { return material_; }

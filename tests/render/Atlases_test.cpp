@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -52,6 +53,34 @@ TEST(SpriteAtlas, EveryPaintedIconIsVisibleAndStaysInsideItsCell) {
     EXPECT_GT(covered, side * side / 20) << e.name;
     EXPECT_EQ(border, 0) << e.name << " touches its cell's edge";
   }
+}
+
+TEST(SpriteAtlas, TheTutorialHandIsOutlinedWithNoDarkBlock) {
+  // A white hand with a thin dark outline (about 5 pixels): no dark part of it is thicker
+  // than that one way and the other (a solid dark cuff read as a black block on the phone).
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  const std::vector<uint8_t>& pixels = atlas.Pixels();
+  const glm::ivec2 size = atlas.PixelSize();
+  const render::SpriteEntry* hand = atlas.Find("UI/Hand");
+  ASSERT_NE(hand, nullptr);
+  const int x0 = static_cast<int>(hand->uvMin.x * size.x + 0.5f);
+  const int y0 = static_cast<int>(hand->uvMin.y * size.y + 0.5f);
+  const int side = static_cast<int>((hand->uvMax.x - hand->uvMin.x) * size.x + 0.5f);
+  auto dark = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= side || y >= side) return false;
+    const uint8_t* p = &pixels[(static_cast<size_t>(y0 + y) * size.x + x0 + x) * 4];
+    return p[3] > 128 && p[0] + p[1] + p[2] < 3 * 90;
+  };
+  constexpr int kReach = 5;  // dark this far up, down, left and right: a block, no outline
+  int block = 0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      block += dark(x, y) && dark(x - kReach, y) && dark(x + kReach, y) && dark(x, y - kReach) &&
+                       dark(x, y + kReach)
+                   ? 1
+                   : 0;
+  EXPECT_EQ(block, 0) << "pixels inside a dark block, of " << side << " x " << side;
 }
 
 TEST(SpriteAtlas, RecordsEverySpritesSizeForTheInterface) {

@@ -272,6 +272,28 @@ TEST_F(SceneRender, BlobShadowDarkensTheGroundUnderItsObject) {
   EXPECT_TRUE(Near(frame.At(plain.x, plain.y), frame.At(open.x, open.y), 0.03f));
 }
 
+TEST_F(SceneRender, AFaintBlobShadowDarkensTheGroundLess) {
+  AddMesh(MeshKind::Box, {0.f, -1.f, 0.f}, {10.f, 0.2f, 10.f}, {0.8f, 0.8f, 0.8f, 1.f});
+  engine::MeshRenderer* full =
+      AddMesh(MeshKind::Sphere, {-2.f, 0.5f, 0.f}, glm::vec3(1.f), engine::kWhite);
+  engine::MeshRenderer* faint =
+      AddMesh(MeshKind::Sphere, {2.f, 0.5f, 0.f}, glm::vec3(1.f), engine::kWhite);
+  full->blobShadow = faint->blobShadow = true;
+  faint->blobStrength = 0.3f;
+  camera_->GetTransform()->SetPosition({0.f, 8.f, -6.f});
+  camera_->GetTransform()->SetRotation(
+      glm::quatLookAtLH(glm::normalize(glm::vec3(0.f, -8.f, 6.f)), glm::vec3(0, 1, 0)));
+  Frame frame = StepAndRender(kWidth, kHeight);
+  const glm::ivec2 open = Project({0.f, -0.9f, 3.f});
+  const float ground = frame.At(open.x, open.y).r;
+  const glm::ivec2 underFull = Project({-2.f, -0.9f, -0.4f});
+  const glm::ivec2 underFaint = Project({2.f, -0.9f, -0.4f});
+  const float fullDark = ground - frame.At(underFull.x, underFull.y).r;
+  const float faintDark = ground - frame.At(underFaint.x, underFaint.y).r;
+  EXPECT_GT(faintDark, 0.01f) << "still a shadow";
+  EXPECT_NEAR(faintDark, 0.3f * fullDark, 0.4f * 0.3f * fullDark);
+}
+
 TEST_F(SceneRender, TrailRibbonFollowsThePathOfItsObject) {
   engine::GameObject* mover = engine::GameObject::Create("Mover");
   auto* trail = mover->AddComponent<engine::TrailRenderer>();

@@ -56,7 +56,11 @@ class GraphicsContentTest : public ::testing::Test {
 TEST_F(GraphicsContentTest, EveryComponentRoundTripsThroughItsFields) {
   MaterialLibrary::Shared().Create("Skins/Red", Color(1, 0, 0, 1));
   const Json files[] = {
-      {{"mesh", "Capsule"}, {"material", "Skins/Red"}, {"castShadow", false}, {"blobShadow", true}},
+      {{"mesh", "Capsule"},
+       {"material", "Skins/Red"},
+       {"castShadow", false},
+       {"blobShadow", true},
+       {"blobStrength", 0.5}},
       {{"time", 0.75},
        {"startWidth", 0.5},
        {"endWidth", 0.25},
