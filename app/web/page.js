@@ -10,6 +10,9 @@
 // - Arrow keys steer on a computer; Enter, Backspace, Escape, Space and typed characters go
 //   to the game too.
 // - A hidden page is the game's pause; leaving the page writes the saves.
+// - A phone held sideways gets a "turn your phone" hint over the page and the game waits
+//   paused under it (as for a hidden page); a computer's wide window keeps the centred 9:16
+//   column and plays on.
 // - The store page opens in a new tab; when the browser blocks that, a link is shown.
 // - The browser's online state and its online/offline events are the game's reachability.
 // - Once the game has drawn, a service worker (sw.js) is registered: it keeps this build of
@@ -38,6 +41,21 @@
   function keepLast(list, value) {
     list.push(value);
     if (list.length > 120) list.shift();
+  }
+
+  var turn = document.getElementById('turn');
+  // A touch screen wider than tall and low: a phone on its side (not a computer's window).
+  var sideways =
+      window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 540px)');
+  var pausedSent = false;
+
+  // The game pauses while the page is hidden or the phone is on its side.
+  function updatePause() {
+    turn.hidden = !sideways.matches;
+    var paused = document.hidden || sideways.matches;
+    if (!ready || paused === pausedSent) return;
+    pausedSent = paused;
+    Module._stackrunner_page_hidden(paused ? 1 : 0);
   }
 
   function showMessage(text, link) {
@@ -86,6 +104,7 @@
       page.readyMs = performance.now();
       ready = true;
       sendOnline();
+      updatePause();
     },
     failed: function (why) {
       page.errors.push(why);
@@ -199,9 +218,9 @@
   window.addEventListener('keydown', function (e) { key(true, e); });
   window.addEventListener('keyup', function (e) { key(false, e); });
 
-  document.addEventListener('visibilitychange', function () {
-    if (ready) Module._stackrunner_page_hidden(document.hidden ? 1 : 0);
-  });
+  document.addEventListener('visibilitychange', updatePause);
+  sideways.addEventListener('change', updatePause);
+  updatePause();
   window.addEventListener('pagehide', function () { if (ready) Module._stackrunner_save(); });
 
   // Phones drop a hidden page's graphics at times; the saves are written and the page
