@@ -32,6 +32,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/Extension.h"
+#include "game/core/FirstPlayData.h"
 #include "game/core/KeySave.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapManager.h"
@@ -69,6 +70,13 @@ std::string GamePlayController::MapPath(int level) {
 void GamePlayController::Awake() {
   if (!instance.IsLive()) {
     instance = this;
+    // Started in the gameplay scene without the loading scene (a tool, --scene GamePlay):
+    // no GameManager wrote the first-launch values, so a store without saves would play
+    // "LEVEL 0" with no upgrades. Written before anything of this scene reads them; a store
+    // that holds a level already is left as it is.
+    if (!GameManager::instance.IsLive() && !engine::Prefs::HasKey(KeySave::FirstPlay) &&
+        !engine::Prefs::HasKey(KeySave::CurrentLevel))
+      FirstPlayData::Apply();
   } else if (instance.Get() != this) {
     engine::Object::Destroy(GetGameObject());
     return;

@@ -401,6 +401,22 @@ TEST(ScenarioRunner, TheDeviceAndTheNetworkComeFromTheScript) {
   }
 }
 
+TEST(ScenarioRunner, StartingInTheGameplaySceneWithoutSavesUsesTheFirstLaunchValues) {
+  const std::string level = "Canvas/UIBeforePlay/LevelTitle/TxtLevel";
+  const std::string cubes = "Canvas/UIBeforePlay/BtnIncreaseCube/TxtCubeNum2";
+  const Json t = PlayJson({{"scene", "GamePlay"},
+                           {"watch", {level, cubes}},
+                           {"steps", Json::array({{{"until", "UpdateInfoMap"}, {"maxFrames", 600}},
+                                                  {{"frames", 10}},
+                                                  {{"snapshot", "home"}}})}});
+  ASSERT_TRUE(t.is_object());
+  const Json& home = Snapshot(t, "home");
+  EXPECT_EQ(home["widgets"][level]["text"], "1") << "not level 0";
+  EXPECT_EQ(home["widgets"][cubes]["text"], "3") << "the first-launch cube upgrade";
+  EXPECT_EQ(t["saves"]["FirstPlay"], 1);
+  EXPECT_EQ(t["saves"]["MaxBallNum"], 1);
+}
+
 TEST(ScenarioRunner, WhatDidNotGoAsWrittenIsListedAndFailsTheRun) {
   const Json t = PlayJson({{"steps", Json::array({{{"frames", 5}},
                                                   {{"press", "Canvas/NoSuchButton"}},
