@@ -3,6 +3,7 @@
 // screen with touch). Run by scripts/test-web (which builds the site first):
 //
 //   node tests/browser/web_test.mjs [--site DIR] [--artifacts DIR] [--chromium PATH]
+//                                   [--only feel]
 //
 // What it checks, in order:
 //   1. load: three cold loads, each in a fresh browser profile: the loading message shows
@@ -37,6 +38,16 @@
 //      every file of it, and the first build's cache is gone.
 //  12. level 12: the game's own time per frame in WebAssembly with a full stack, beside the
 //      native benchmark's figure when a release build is there (reported, not checked).
+//  13. a video bought mid-run (map 2, no ball left): the page draws on, the game stands
+//      still with its music paused, and goes on where it was once the video is closed.
+//  14. steering: a thumb held still at a table of offsets; the runner's sideways speed and
+//      travel at each (report.json "steering"), checked against the tuning's aims.
+//  15. steering sweeps across the whole width of the lower third press no button.
+//  16. pause tapped during the add-cube tutorial's freeze leaves the game frozen; the
+//      taught button ends it.
+//  17. a phone on its side: a "turn your phone" hint covers the page and the game waits
+//      paused under it; upright again it plays on.
+//  18. a computer's wide window: the game in a 9:16 column of the window's height, no hint.
 //
 // Built for a loaded machine: every wait is for something the page reports (the game's
 // ScreenReport through stackrunnerPage.state(): scene, texts, controls and whether a tween
@@ -1311,6 +1322,269 @@ function measureSizes() {
       `${Math.round(report.sizes.firstLoadBrotli / 1000)} kB`);
 }
 
+// ---- feel: a run on map 2 as a player's thumb plays it -------------------------------
+
+// Saves for it: map 2 with both in-run buttons, a tall stack to start with (so the walls
+// of the first straight end nothing while the thumb is measured) and no balls at all, so
+// the ball button plays a video.
+const kFeelSaves = {
+  FirstPlay: 1, CurrentLevel: 2, CurrentLevelUI: 2, MaxCubeBonus: 3, CubeBonus: 3,
+  MaxBallNum: 0, BallNum: 0, IsTutAddCube: 1, IsTutShootBall: 1, StartCubeNumber: 8
+};
+
+/// Opens the game on `saves` (the store written while no game runs) at its home screen.
+async function openWith(page, origin, saves) {
+  await page.goto(`${origin}${kBlank}`);
+  await page.evaluate(([k, values]) => {
+    const store = {format: 1, values: {}};
+    for (const [key, value] of Object.entries(values)) store.values[key] = {int: value};
+    localStorage.setItem(k, JSON.stringify(store));
+  }, [storeKey, saves]);
+  await page.goto(`${origin}/index.html`);
+  return home(page, 'the home screen of map 2');
+}
+
+/// A short drag in the middle of the road starts the run; the state once it runs.
+async function dragToRun(page, fingers) {
+  const x = kViewport.width / 2, y = kViewport.height * 0.5;
+  await fingers.press(1, x, y);
+  await nextFrame(page);
+  await fingers.slide(page, 1, x + 20, y, 2);
+  await fingers.lift(1);
+  return waitFor(
+      page, 'the run under way',
+      (s) => s.runner && !s.texts.includes('DRAG TO START') &&
+          controlsOf(s, 'UIPlay/BtnShootBall').length > 0);
+}
+
+async function videoMidRun(page, fingers) {
+  begin('13. a video bought mid-run: the game waits under it and goes on where it was');
+  let s = await dragToRun(page, fingers);
+  const started = s.runner;
+  s = await waitFor(page, 'the runner some way on', (x) => x.runner && x.runner.z > started.z + 2);
+  await tap(page, s, 'UIPlay', 'BtnShootBall');
+  const under = await waitFor(page, 'the sponsor overlay over the run', (x) => x.sponsor.visible);
+  s = await waitFor(
+      page, 'the countdown to go on',
+      (x) => !x.sponsor.visible || (x.sponsor.seconds < under.sponsor.seconds && x.frame > under.frame + 3));
+  report.states.videoMidRun = s;
+  check(
+      'under a video the page draws on while the game stands still (no game frame, no game ' +
+          'time, the runner where it was)',
+      s.sponsor.visible && s.frame > under.frame && s.gameFrame === under.gameFrame &&
+          s.time === under.time && s.runner?.x === under.runner?.x && s.runner?.z === under.runner?.z,
+      `frames ${under.frame} -> ${s.frame}, game frames ${under.gameFrame} -> ${s.gameFrame}, ` +
+          `runner z ${under.runner?.z.toFixed(3)} -> ${s.runner?.z.toFixed(3)}`);
+  check('the music is paused under the video', s.music === false);
+  const close = s.buttons.find((b) => b.path.includes('SponsorOverlay') && b.name === 'Close');
+  must('the overlay\'s close button is on screen', close);
+  await page.touchscreen.tap(centre(close).x, centre(close).y);
+  s = await waitFor(page, 'the overlay to close', (x) => !x.sponsor.visible);
+  s = await waitFor(page, 'the run to go on', (x) => x.runner && x.runner.z > under.runner.z + 1);
+  check(
+      'closed, the run goes on from where it stood', s.gameFrame > under.gameFrame && s.music,
+      `runner z ${under.runner.z.toFixed(2)} -> ${s.runner.z.toFixed(2)}, music ${s.music}`);
+}
+
+// The steering table: a thumb held still at each offset (CSS pixels) from where it went
+// down, for about kHoldSeconds of game time. The runner's sideways speed is its travel over
+// the game time it was held; "travel" is that speed over kHoldSeconds (a held stick moves
+// the runner on until the road's edge stops it, so a hold is cut short near the edge).
+const kSteerOffsets = [4, 8, 12, 16, 24, 32, 40, 50, 60];
+const kHoldSeconds = 0.5;
+
+// True when the runner ran on along one straight from `a` to `b`: its sideways travel is
+// then its travel across the heading (a turn moves it on both world axes at once; a run
+// that ended does not go forward).
+function oneStraight(a, b) {
+  const dx = Math.abs(b.runner.x - a.runner.x), dz = Math.abs(b.runner.z - a.runner.z);
+  const ds = Math.abs(b.runner.side - a.runner.side);
+  const forward = Math.max(dx, dz);
+  return Math.abs((dz > dx ? dx : dz) - ds) < 0.05 && forward > 3 * (b.time - a.time);
+}
+
+async function holdSteer(page, fingers, offset) {
+  const x = kViewport.width / 2, y = kViewport.height * 0.45;
+  let s = await state(page);
+  // Towards the side with more room, so the held time is not cut short by the edge.
+  const dir = s.runner.side > 0 ? -1 : 1;
+  await fingers.press(1, x, y);
+  s = await nextFrame(page, s);
+  await fingers.move(1, x + dir * offset, y);
+  const from = await nextFrame(page, s);
+  const to = await waitFor(
+      page, `a hold of ${offset} px`,
+      (z) => z.time >= from.time + kHoldSeconds || Math.abs(z.runner.side) > 1.6);
+  await fingers.lift(1);
+  await waitFor(page, 'the finger lifted', (z) => z.pointers === 0);
+  const held = to.time - from.time;
+  const speed = held > 0 ? Math.abs(to.runner.side - from.runner.side) / held : 0;
+  return {ok: oneStraight(from, to) && held > 0, speed, held};
+}
+
+async function steeringTable(page, fingers) {
+  begin('14. steering: a thumb held at each offset, and the runner\'s sideways travel');
+  await waitFor(page, 'the run under way', (s) => s.runner && s.pointers === 0);
+  const rows = [];
+  for (const offset of kSteerOffsets) {
+    // A hold on a straight while the run goes on; one slower than the offset before it is
+    // held again (a wall or a corner met during a hold only ever slows the runner), and the
+    // faster kept.
+    let m = null;
+    for (let tries = 0; tries < 4; ++tries) {
+      const h = await holdSteer(page, fingers, offset);
+      if (!m || (h.ok && (!m.ok || h.speed > m.speed))) m = h;
+      const before = rows.length ? rows[rows.length - 1].speed : 0;
+      if (m.ok && (m.speed >= before - 0.1 || tries >= 1)) break;
+    }
+    rows.push({
+      offsetPx: offset,
+      heldSeconds: Number(m.held.toFixed(3)),
+      speed: Number(m.speed.toFixed(2)),
+      travel: Number(Math.min(m.speed * kHoldSeconds, 4).toFixed(2)),
+      measured: m.ok
+    });
+  }
+  report.steering = {holdSeconds: kHoldSeconds, unit: 'world units (a lane is 1)', rows};
+  console.log(`      offset px | held s | sideways u/s | travel in ${kHoldSeconds} s`);
+  for (const r of rows)
+    console.log(`      ${String(r.offsetPx).padStart(9)} | ${r.heldSeconds.toFixed(2).padStart(6)} | ` +
+                `${r.speed.toFixed(2).padStart(12)} | ${r.travel.toFixed(2)}${r.measured ? '' : ' (turn)'}`);
+  const at = (px) => rows.find((r) => r.offsetPx === px);
+  check('every offset was measured on a straight', rows.every((r) => r.measured));
+  check('a wobble of 4 px moves nothing', at(4).speed < 0.05, at(4).speed);
+  check(
+      'a small offset (12 px) is a slow correction: under a lane a second', at(12).speed < 1,
+      at(12).speed);
+  check(
+      'a full sweep (60 px) crosses two lanes in under half a second', at(60).speed > 4,
+      at(60).speed);
+  check(
+      'the runner goes faster the further the thumb is held',
+      rows.every((r, i) => i === 0 || r.speed >= rows[i - 1].speed - 0.1));
+}
+
+// A thumb steering across the whole width of the lower third, from either edge, presses
+// no button: no video starts (the ball button buys one here) and no cube is added.
+async function sweepPressesNothing(page, fingers) {
+  begin('15. steering sweeps across the lower third press no button');
+  let s = await waitFor(page, 'the run under way', (x) => x.runner && x.pointers === 0);
+  const bonusBefore = s.cubeBonus;
+  const pressed = [];
+  for (const yShare of [0.7, 0.8, 0.9, 0.97])
+    for (const [from, to] of [[0.01, 0.99], [0.99, 0.01]]) {
+      const y = kViewport.height * yShare;
+      await fingers.press(1, kViewport.width * from, y);
+      s = await nextFrame(page);
+      s = await fingers.slide(page, 1, kViewport.width * to, y, 6);
+      await fingers.lift(1);
+      s = await waitFor(page, 'the finger lifted', (x) => x.pointers === 0);
+      s = await nextFrame(page, s);
+      if (s.sponsor.visible || s.timeScale === 0 || s.cubeBonus !== bonusBefore)
+        pressed.push(`${from < to ? 'left to right' : 'right to left'} at ${yShare * 100} %`);
+      if (s.sponsor.visible) {
+        const close = s.buttons.find((b) => b.path.includes('SponsorOverlay') && b.name === 'Close');
+        if (close) await page.touchscreen.tap(centre(close).x, centre(close).y);
+        await waitFor(page, 'the overlay to close', (x) => !x.sponsor.visible);
+      }
+    }
+  const inRun = ['BtnAddCube', 'BtnShootBall'].map((n) => control(s, 'buttons', 'UIPlay', n));
+  const thumbZone = kViewport.height * 2 / 3;
+  check(
+      'the in-run buttons are above the lower third',
+      inRun.every((b) => b && b.y + b.height <= thumbZone),
+      inRun.map((b) => b && `${b.name} ${Math.round(b.y)}..${Math.round(b.y + b.height)}`).join(', '));
+  check('a full-width steering sweep presses nothing', pressed.length === 0, pressed.join(', '));
+}
+
+// Map 2 with the add-cube lesson still to come: past the first flag the game freezes
+// over the add-cube button. A tap on pause then leaves it frozen; the taught button ends it.
+async function pauseInTutorial(page, fingers) {
+  begin('16. pause during the add-cube tutorial leaves it frozen');
+  let s = await dragToRun(page, fingers);
+  const pause = control(s, 'buttons', 'UIPlay', 'BtnPause');
+  must('the pause button is on screen', pause);
+  const taught = 'TAP TO ADD A CUBE!';
+  s = await waitFor(
+      page, 'the tutorial freeze', (x) => x.timeScale === 0 && x.texts.includes(taught), kLoadMs);
+  await page.touchscreen.tap(centre(pause).x, centre(pause).y);
+  s = await nextFrame(page, await nextFrame(page, s));
+  s = await nextFrame(page, s);
+  check(
+      'a tap on pause leaves the tutorial frozen, its hint up and no pause dialog',
+      s.timeScale === 0 && s.texts.includes(taught) && controlsOf(s, 'PanelPause').length === 0,
+      `time scale ${s.timeScale}, ${s.texts.join('|')}`);
+  await tap(page, s, 'UIPlay', 'BtnAddCube');
+  s = await eventually(page, (x) => x.timeScale === 1 && !x.texts.includes(taught));
+  check('the taught button ends the freeze', s.timeScale === 1, s.timeScale);
+}
+
+async function feel(browser, origin) {
+  const context = await newPhone(browser, origin);
+  const page = await context.newPage();
+  livePage = page;
+  watch(page, 'feel');
+  const fingers = new Fingers(await context.newCDPSession(page));
+  await openWith(page, origin, kFeelSaves);
+  await videoMidRun(page, fingers);
+  await openWith(page, origin, kFeelSaves);
+  await dragToRun(page, fingers);
+  await steeringTable(page, fingers);
+  await sweepPressesNothing(page, fingers);
+  await openWith(page, origin, {...kFeelSaves, IsTutAddCube: 0});
+  await pauseInTutorial(page, fingers);
+  await Promise.all(failureShots);
+  livePage = null;
+  await context.close();
+}
+
+// ---- turned: a phone on its side, and a computer's wide window -------------------------
+
+const turnHint = (page) => page.evaluate(() => {
+  const hint = document.getElementById('turn');
+  return !!hint && !hint.hidden && getComputedStyle(hint).display !== 'none' ? hint.textContent : '';
+});
+
+async function turned(browser, origin) {
+  begin('17. a phone on its side: a "turn your phone" hint, the game paused under it');
+  const context = await newPhone(browser, origin);
+  const page = await context.newPage();
+  livePage = page;
+  watch(page, 'turned');
+  await page.setViewportSize({width: kViewport.height, height: kViewport.width});
+  await page.goto(`${origin}/index.html`);
+  let s = await waitFor(page, 'the game up', (x) => x.frame > 5, kLoadMs);
+  const hint = await turnHint(page);
+  check('sideways, the page shows the turn-your-phone hint', /turn your phone/i.test(hint), hint);
+  const later = await waitFor(page, 'more frames drawn', (x) => x.frame > s.frame + 10);
+  check(
+      'sideways, the game waits paused under the hint (frames drawn, no game frame)',
+      later.gameFrame === s.gameFrame, `game frames ${s.gameFrame} -> ${later.gameFrame}`);
+  await page.setViewportSize(kViewport);
+  s = await eventually(page, (x) => x.gameFrame > later.gameFrame + 10);
+  check('turned upright, the hint goes', (await turnHint(page)) === '');
+  check('turned upright, the game goes on', s.gameFrame > later.gameFrame, s.gameFrame);
+  await context.close();
+
+  begin('18. a computer\'s wide window: the game in its 9:16 column, no hint');
+  const desk = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const deskPage = await desk.newPage();
+  livePage = deskPage;
+  watch(deskPage, 'desktop');
+  await deskPage.goto(`${origin}/index.html`);
+  s = await waitFor(deskPage, 'the game up', (x) => x.frame > 5, kLoadMs);
+  const box = await deskPage.locator('canvas').boundingBox();
+  check(
+      'a wide window shows the game in a 9:16 column the window\'s height',
+      Math.abs(box.height - 720) < 2 && Math.abs(box.width / box.height - 9 / 16) < 0.01,
+      `${box.width} x ${box.height}`);
+  check('a wide window shows no turn hint', (await turnHint(deskPage)) === '');
+  const on = await waitFor(deskPage, 'game frames', (x) => x.gameFrame > s.gameFrame + 5);
+  check('a wide window plays on', on.gameFrame > s.gameFrame);
+  livePage = null;
+  await desk.close();
+}
+
 // ---- main ----------------------------------------------------------------------------
 
 async function main() {
@@ -1334,11 +1608,16 @@ async function main() {
   try {
     browser = await chromium.launch(launchOptions(findChromium()));
     report.browser = browser.version();
-    await measureLoads(browser, server);
-    await play(browser, server.origin);
-    await install(browser, server);
-    await update(browser, server, scratch);
-    await level12(browser, server);
+    // --only feel plays only the steps from 13 on, for tuning them.
+    if (option('--only', '') !== 'feel') {
+      await measureLoads(browser, server);
+      await play(browser, server.origin);
+      await install(browser, server);
+      await update(browser, server, scratch);
+      await level12(browser, server);
+    }
+    await feel(browser, server.origin);
+    await turned(browser, server.origin);
   } catch (e) {
     check(`step "${step}" goes to its end`, false, e.message);
     if (livePage && !livePage.isClosed()) {
