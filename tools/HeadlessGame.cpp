@@ -158,33 +158,27 @@ HeadlessGame::~HeadlessGame() {
 
 void HeadlessGame::Step(float dt) {
   ++frame_;  // what happens during the step is stamped with its frame's number (from 1)
-  if (tape_ != nullptr) tape_->BeforeStep(*engine::InputSystem::Current(), dt);
+  if (recorder_ != nullptr) recorder_->BeforeStep(*engine::InputSystem::Current(), dt);
   if (videoInBackground_) {
     // The frame that ends the video is stepped, so the video ends (and pays) inside it.
     const bool ends = video_->Showing() && video_->FramesLeft() <= 1;
     if (background_.Follow(video_->Showing(), ends)) {
       video_->Tick(dt);
+      if (recorder_ != nullptr) recorder_->AfterStep(*engine_);
       return;
     }
   }
   engine_->Step(dt);
-  if (tape_ != nullptr && frame_ % kReplayHashInterval == 0)
-    recorded_.hashes.emplace_back(frame_, HashGameState(*engine_));
+  if (recorder_ != nullptr) recorder_->AfterStep(*engine_);
 }
 
 void HeadlessGame::StartRecording(nlohmann::json launch) {
-  tape_ = std::make_unique<engine::TapeWriter>();
-  recorded_ = ReplayFile{};
-  recorded_.content = ContentVersion(engine::Resources::ContentRoot());
-  recorded_.launch = std::move(launch);
+  recorder_ =
+      std::make_unique<SessionRecorder>(std::move(launch), engine::Resources::ContentRoot());
 }
 
 ReplayFile HeadlessGame::Recorded() const {
-  if (tape_ == nullptr) return {};
-  ReplayFile out = recorded_;
-  out.tape = tape_->Bytes();
-  out.frames = tape_->Frames();
-  return out;
+  return recorder_ != nullptr ? recorder_->Recorded() : ReplayFile{};
 }
 
 bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
@@ -215,14 +209,14 @@ bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
 void HeadlessGame::SetVideoOutcome(ScriptedRewardedVideo::Outcome outcome, int frames) {
   videoFrames_ = frames;
   video_->SetOutcome(outcome, frames);
-  if (tape_ == nullptr) return;
-  tape_->Mark({static_cast<uint8_t>(ReplayMark::VideoFrames), frames});
-  tape_->Mark({static_cast<uint8_t>(ReplayMark::VideoOutcome), static_cast<int32_t>(outcome)});
+  if (recorder_ == nullptr) return;
+  recorder_->Mark(ReplayMark::VideoFrames, frames);
+  recorder_->Mark(ReplayMark::VideoOutcome, static_cast<int32_t>(outcome));
 }
 
 void HeadlessGame::SetNetwork(bool reachable) {
   engine::Platform::SetNetworkReachable(reachable);
-  if (tape_ != nullptr) tape_->Mark({static_cast<uint8_t>(ReplayMark::Network), reachable});
+  if (recorder_ != nullptr) recorder_->Mark(ReplayMark::Network, reachable);
 }
 
 nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& scene) {

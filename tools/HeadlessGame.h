@@ -22,6 +22,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/SessionRecorder.h"
 #include "game/services/ScriptedRewardedVideo.h"
 #include "game/services/VideoBackground.h"
 
@@ -132,7 +133,7 @@ class HeadlessGame {
   /// what went in, and a state hash every kReplayHashInterval frames. `launch` is what the
   /// replay will be launched with (LaunchJson below, plus the scene).
   void StartRecording(nlohmann::json launch);
-  bool Recording() const { return tape_ != nullptr; }
+  bool Recording() const { return recorder_ != nullptr; }
   /// The recording so far (empty unless recording).
   ReplayFile Recorded() const;
   /// Plays the tape's next frame: its marks, its input, then a Step with its frame time.
@@ -161,8 +162,7 @@ class HeadlessGame {
   VideoBackground background_;
   BusWatcher busWatcher_;
   std::string previousContentRoot_;
-  std::unique_ptr<engine::TapeWriter> tape_;
-  ReplayFile recorded_;
+  std::unique_ptr<SessionRecorder> recorder_;
   int videoFrames_ = 1;
 };
 
