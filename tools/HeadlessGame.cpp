@@ -97,20 +97,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
     prefs = ownPrefs_.get();
   }
   engine::PrefStore::SetCurrent(prefs);
-  for (const auto& [key, value] : options.saves) {
-    if (value.is_number_integer()) {
-      prefs->SetInt(key, value.get<int>());
-    } else if (value.is_number()) {
-      prefs->SetFloat(key, value.get<float>());
-    } else if (value.is_string()) {
-      prefs->SetString(key, value.get<std::string>());
-    } else if (value.is_array()) {
-      std::vector<int32_t> ints;
-      for (const nlohmann::json& v : value)
-        if (v.is_number_integer()) ints.push_back(v.get<int32_t>());
-      ArrayPrefs::SetIntArray(key, ints);
-    }
-  }
+  WriteSaves(options.saves, *prefs);
   if (!options.saves.empty() || ownPrefs_) prefs->Save();
   // The gem count is process-wide and read once: a session before this one in the same
   // process (a test, a replay played after its recording) must not lend it its count.
@@ -217,6 +204,23 @@ void HeadlessGame::SetVideoOutcome(ScriptedRewardedVideo::Outcome outcome, int f
 void HeadlessGame::SetNetwork(bool reachable) {
   engine::Platform::SetNetworkReachable(reachable);
   if (recorder_ != nullptr) recorder_->Mark(ReplayMark::Network, reachable);
+}
+
+void WriteSaves(const std::map<std::string, nlohmann::json>& saves, engine::PrefStore& prefs) {
+  for (const auto& [key, value] : saves) {
+    if (value.is_number_integer()) {
+      prefs.SetInt(key, value.get<int>());
+    } else if (value.is_number()) {
+      prefs.SetFloat(key, value.get<float>());
+    } else if (value.is_string()) {
+      prefs.SetString(key, value.get<std::string>());
+    } else if (value.is_array()) {
+      std::vector<int32_t> ints;
+      for (const nlohmann::json& v : value)
+        if (v.is_number_integer()) ints.push_back(v.get<int32_t>());
+      ArrayPrefs::SetIntArray(key, ints);
+    }
+  }
 }
 
 nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& scene) {

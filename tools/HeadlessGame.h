@@ -166,6 +166,10 @@ class HeadlessGame {
   int videoFrames_ = 1;
 };
 
+/// Sets `saves` (the scenario scripts' "saves": whole numbers, numbers, texts, lists of
+/// whole numbers) in `prefs`, without committing them.
+void WriteSaves(const std::map<std::string, nlohmann::json>& saves, engine::PrefStore& prefs);
+
 /// The launch keys (as scenario scripts write them) that start a game like `options`:
 /// saves, device, network, seed, rewardedVideo, screen; plus "scene".
 nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& scene);

@@ -228,10 +228,10 @@ std::string ApplyLaunchKey(const std::string& k, const Json& v, HeadlessOptions&
   return "";
 }
 
-// Reads a replay file and launches as it was launched; false with `error` when the file is
-// unreadable, damaged, or of other content than the one in use.
-bool LoadReplay(const std::string& path, HeadlessOptions& options, std::string& scene, float& dt,
-                ReplayFile& replay, std::string& error) {
+}  // namespace
+
+bool LoadReplayLaunch(const std::string& path, HeadlessOptions& options, std::string& scene,
+                      float& dt, ReplayFile& replay, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
@@ -262,8 +262,6 @@ bool LoadReplay(const std::string& path, HeadlessOptions& options, std::string& 
   replay = std::move(*read);
   return true;
 }
-
-}  // namespace
 
 std::unique_ptr<ScenarioRunner> ScenarioRunner::FromFile(const std::string& path,
                                                          std::string& error, bool echoLog) {
@@ -358,7 +356,7 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::FromJson(const Json& script,
       return nullptr;
     }
     std::string why;
-    if (!LoadReplay(replayPath, options, scene, runner->dt_, runner->replay_, why)) {
+    if (!LoadReplayLaunch(replayPath, options, scene, runner->dt_, runner->replay_, why)) {
       error = "/replay: " + why;
       return nullptr;
     }

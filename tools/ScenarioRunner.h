@@ -28,6 +28,12 @@ namespace stackrunner::tools {
 
 class BotDriver;
 
+/// Reads the replay file at `path` and the launch it was recorded with into `options`,
+/// `scene` and `dt`; false with `error` when the file is unreadable, damaged, of another
+/// format, or recorded on other content than `options.contentRoot` (or the build's).
+bool LoadReplayLaunch(const std::string& path, HeadlessOptions& options, std::string& scene,
+                      float& dt, ReplayFile& replay, std::string& error);
+
 class ScenarioRunner {
  public:
   /// Reads a script; on a mistake returns nullptr and sets `error` ("steps/3/press: ...").

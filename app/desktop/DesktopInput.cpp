@@ -78,13 +78,17 @@ DesktopInput::DesktopInput(GLFWwindow* window) : window_(window) {
 }
 
 DesktopInput::~DesktopInput() {
+  Detach();
+  glfwSetWindowFocusCallback(window_, nullptr);
+  glfwSetWindowIconifyCallback(window_, nullptr);
+  glfwSetWindowUserPointer(window_, nullptr);
+}
+
+void DesktopInput::Detach() {
   glfwSetMouseButtonCallback(window_, nullptr);
   glfwSetCursorPosCallback(window_, nullptr);
   glfwSetKeyCallback(window_, nullptr);
   glfwSetCharCallback(window_, nullptr);
-  glfwSetWindowFocusCallback(window_, nullptr);
-  glfwSetWindowIconifyCallback(window_, nullptr);
-  glfwSetWindowUserPointer(window_, nullptr);
 }
 
 void DesktopInput::SetGameArea(const render::Viewport& game, int framebufferHeight) {

@@ -20,6 +20,9 @@ class DesktopInput {
 
   /// Where the game is drawn in the framebuffer, which is `framebufferHeight` pixels tall.
   void SetGameArea(const render::Viewport& game, int framebufferHeight);
+  /// The mouse and the keyboard go nowhere from now on (a replay is the input); the focus
+  /// is still followed.
+  void Detach();
   /// The window lost the focus (after having had it) or is minimised.
   bool Away() const { return focusLost_ || iconified_; }
 

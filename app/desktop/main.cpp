@@ -8,6 +8,11 @@
 // application pause: the advertising wrapper hears it, and the game stands still (no steps)
 // until the window is back, as a phone app does in the background.
 //
+// The session is recorded as it is played (SessionReplay, docs/REPLAYS.md): F9 saves the
+// replay so far into the data folder's replays/, and an error the game logs saves one there
+// with a report of the last log lines. `--replay FILE` plays a replay in the window instead
+// of the player's input, on saves in memory.
+//
 // Without a display (no X11 or Wayland) the player says so in one line, names the headless
 // commands and exits with 1.
 
@@ -27,13 +32,16 @@
 
 #include "app/common/AppSession.h"
 #include "app/common/ArgNumber.h"
+#include "app/common/SessionReplay.h"
 #include "app/desktop/DesktopInput.h"
+#include "app/desktop/ReplayPlayback.h"
 #include "app/desktop/WindowIcon.h"
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/prefs/UserDataDir.h"
+#include "engine/replay/FrameClock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/SoundBank.h"
 #include "render/GlHeaders.h"
@@ -58,12 +66,15 @@ void OnGlfwError(int /*code*/, const char* description) {
 void Usage() {
   std::puts(
       "usage: stackrunner [--scene NAME] [--data DIR] [--quality INDEX] [--size WxH]\n"
-      "                   [--frames N [--capture PNG]]\n"
+      "                   [--frames N [--capture PNG]] [--replay FILE]\n"
+      "                   [--record FILE]\n"
       "  Plays Stack Runner in a window, from the Loading scene (or NAME). Saves go to\n"
       "  DIR/prefs.sqlite (default: the user data folder). --quality picks the graphics\n"
       "  preset (0 best .. 6 fastest); --size the window's size (default 540x960).\n"
       "  --frames quits after N frames and --capture then writes the window's last frame\n"
-      "  (smoke tests). Drag with the mouse (or a finger) to steer, or use the arrow keys.");
+      "  (smoke tests). --replay plays a recorded session (F9 saves the one being played\n"
+      "  into DIR/replays; --record FILE writes it to FILE on quitting). Drag with the mouse (or a "
+      "finger) to steer, or use the arrow keys.");
 }
 
 struct Options {
@@ -74,6 +85,8 @@ struct Options {
   int height = kDefaultHeight;
   long frames = -1;  // quit after this many frames; -1: when the window closes
   std::string capture;
+  std::string replay;
+  std::string record;
 };
 
 // 0 when the options are good, else the exit code.
@@ -104,6 +117,12 @@ int Parse(int argc, char** argv, Options& o) {
         Usage();
         return 2;
       }
+      ++i;
+    } else if (arg == "--replay" && v != nullptr) {
+      o.replay = v;
+      ++i;
+    } else if (arg == "--record" && v != nullptr) {
+      o.record = v;
       ++i;
     } else if (arg == "--capture" && v != nullptr) {
       o.capture = v;
@@ -152,6 +171,16 @@ void Capture(const std::string& path, int width, int height) {
 int main(int argc, char** argv) {
   Options options;
   if (int code = Parse(argc, argv, options); code != 0) return code < 0 ? 0 : code;
+  std::unique_ptr<ReplayPlayback> playback;
+  if (!options.replay.empty()) {
+    std::string error;
+    playback = ReplayPlayback::Load(options.replay, error);
+    if (playback == nullptr) {
+      std::fprintf(stderr, "stackrunner: %s\n", error.c_str());
+      return 2;
+    }
+    options.scene = playback->Scene();
+  }
 
   glfwSetErrorCallback(OnGlfwError);
   const char* x11 = std::getenv("DISPLAY");
@@ -182,8 +211,15 @@ int main(int argc, char** argv) {
     // Settings, content types, the saves, the outside services' stand-ins and the sponsor
     // overlay, shared with the web player.
     AppSession::Options setup;
-    setup.prefs = std::make_unique<engine::SqlitePrefsBackend>(data);
-    setup.outboxDir = data;
+    if (playback != nullptr) {
+      // A replay touches none of the player's files.
+      setup.prefs = playback->TakePrefs();
+      setup.outboxDir = std::filesystem::temp_directory_path() / "stackrunner-replay";
+      std::filesystem::create_directories(setup.outboxDir);
+    } else {
+      setup.prefs = std::make_unique<engine::SqlitePrefsBackend>(data);
+      setup.outboxDir = data;
+    }
     setup.quality = options.quality;
     AppSession session(std::move(setup));
     // With a sound device, every clip is synthesised now so none is made during play.
@@ -197,6 +233,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     DesktopInput input(window);
+    if (playback != nullptr) {
+      playback->ApplyLaunch();
+      input.Detach();  // the tape is the input
+    }
+    SessionReplay recording(data / "replays", options.scene, "desktop");
+    engine::FrameClock frameClock;
+    bool saveKeyDown = false;
 
     engine.Scenes().LoadScene(options.scene);
     using Clock = std::chrono::steady_clock;
@@ -220,14 +263,27 @@ int main(int argc, char** argv) {
       glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
       if (fbWidth <= 0 || fbHeight <= 0) continue;
       const render::Viewport game = render::Renderer::GameViewport(fbWidth, fbHeight);
-      engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
+      if (playback == nullptr)
+        engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
       input.SetGameArea(game, fbHeight);
 
       const Clock::time_point now = Clock::now();
-      if (!paused) {
-        session.StepGame(std::chrono::duration<float>(now - last).count());
+      if (playback != nullptr) {
+        if (const std::optional<float> dt = playback->BeforeStep()) {
+          session.StepGame(*dt);
+          playback->AfterStep(engine);
+        }
+      } else if (!paused) {
+        const float dt = frameClock.Next(std::chrono::duration<double>(now - last).count(),
+                                         engine::kMaximumDeltaTime);
+        recording.BeforeStep(dt);
+        session.StepGame(dt);
+        recording.AfterStep();
         last = now;
       }
+      const bool saveKey = glfwGetKey(window, GLFW_KEY_F9) == GLFW_PRESS;
+      if (saveKey && !saveKeyDown && playback == nullptr) recording.Save();
+      saveKeyDown = saveKey;
       session.UpdateOverlay();
       // The game picks a preset from the device's grade at boot; --quality overrides it.
       if (options.quality >= 0) engine::Platform::SetQualityLevel(options.quality);
@@ -243,6 +299,7 @@ int main(int argc, char** argv) {
       const Clock::time_point next = now + std::chrono::microseconds(1000000 / fps);
       if (!paused) std::this_thread::sleep_until(next);
     }
+    if (!options.record.empty() && playback == nullptr) recording.SaveTo(options.record);
     // Like a phone app being closed: what the game set is kept (the session saves).
   }
   glfwDestroyWindow(window);

@@ -92,7 +92,9 @@ uint32_t HashScreen(engine::Engine& engine) {
   const auto* ui = engine.GetSystem<engine::UiSystem>();
   if (ui == nullptr) return h.Value();
   for (const engine::Canvas* canvas : ui->Canvases()) {
-    if (!canvas->IsRootCanvas()) continue;
+    // A canvas kept across scenes is the app's (the sponsor overlay a window player adds),
+    // not the game's screen: a session recorded in a window hashes as one played headless.
+    if (!canvas->IsRootCanvas() || canvas->GetGameObject()->Persistent()) continue;
     for (const engine::Transform* child : canvas->GetGameObject()->GetTransform()->Children()) {
       h.Text(child->GetGameObject()->Name());
       h.Word(child->GetGameObject()->ActiveSelf() ? 1u : 0u);

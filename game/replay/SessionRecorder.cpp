@@ -44,7 +44,7 @@ ReplayFile SessionRecorder::Recorded() {
 }
 
 nlohmann::json WindowedLaunch(const std::string& scene, float screenWidth, float screenHeight,
-                              const std::string& rewardedVideo, const std::string& platform) {
+                              const nlohmann::json& rewardedVideo, const std::string& platform) {
   nlohmann::json saves = nlohmann::json::object();
   if (const engine::PrefStore* prefs = engine::PrefStore::Current()) {
     for (const auto& [key, value] : prefs->Values())

@@ -53,8 +53,8 @@ class SessionRecorder {
 
 /// The launch of a session with a window: every value in `prefs` as it stands now (the saves
 /// at the start), the device's figures, the network, the random seed, the scene and the
-/// screen size. `rewardedVideo` names the video service the app runs.
+/// screen size. `rewardedVideo` is how a headless playback stands in for the app's videos.
 nlohmann::json WindowedLaunch(const std::string& scene, float screenWidth, float screenHeight,
-                              const std::string& rewardedVideo, const std::string& platform);
+                              const nlohmann::json& rewardedVideo, const std::string& platform);
 
 }  // namespace stackrunner

@@ -1,14 +1,19 @@
 // Replays: a run recorded headless plays back to the same state hashes, every shipped level
-// played by the bot included; one input changed shows at the first hash after it; a replay
-// of other content, of another format or with a damaged tape is refused or stops with a
-// clear message.
+// played by the bot included; the app's own overlay canvas is not part of the hash; one input
+// changed shows at the first hash after it; a replay of other content, of another format or with a
+// damaged tape is refused or stops with a clear message.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/replay/GameStateHash.h"
 #include "game/replay/ReplayFile.h"
 #include "tests/content/ContentTools.h"
 #include "tools/PlaytestBot.h"
@@ -121,6 +126,31 @@ TEST(Replay, AReplayOfOtherContentOrFormatOrADamagedOneIsRefusedWithWhy) {
   EXPECT_NE(damaged["problems"][0]["problem"].get<std::string>().find("damaged replay stream"),
             std::string::npos)
       << damaged["problems"].dump();
+}
+
+// A window player adds its sponsor overlay as a canvas kept across scenes; a session recorded
+// there must hash as one played headless, which has none, while the game's own panels count.
+TEST(Replay, TheScreenHashLeavesOutTheAppsPersistentCanvases) {
+  stackrunner::tools::HeadlessGame game({});
+  game.Engine().Scenes().LoadScene("Loading");
+  for (int i = 0; i < 30; ++i) game.Step(1.f / 60.f);
+  const stackrunner::GameStateHash before = stackrunner::HashGameState(game.Engine());
+
+  const auto addCanvas = [](const char* name, bool persistent) {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    if (persistent) engine::Object::DontDestroyOnLoad(root);
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject::Create("Card", root->GetTransform())->AddComponent<engine::RectTransform>();
+  };
+  addCanvas("SponsorOverlay", true);
+  game.Step(1.f / 60.f);
+  const stackrunner::GameStateHash withOverlay = stackrunner::HashGameState(game.Engine());
+  EXPECT_EQ(withOverlay.screen, before.screen) << "the app's overlay";
+
+  addCanvas("GamePanel", false);
+  game.Step(1.f / 60.f);
+  EXPECT_NE(stackrunner::HashGameState(game.Engine()).screen, before.screen) << "a game panel";
 }
 
 class ShippedLevelReplay : public ::testing::TestWithParam<int> {};
