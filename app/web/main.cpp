@@ -16,6 +16,9 @@
 // A hidden page (another tab, the phone's home screen) is the application pause: the
 // advertising wrapper hears it, the game stands still, held fingers are lifted and the
 // saves are written, since a phone may end a hidden page without warning.
+//
+// The session is recorded as it is played (SessionReplay, docs/REPLAYS.md);
+// stackrunnerPage.saveReplay() downloads the replay so far.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "app/common/AppSession.h"
+#include "app/common/SessionReplay.h"
 #include "app/web/ScreenReport.h"
 #include "app/web/WebInput.h"
 #include "engine/Engine.h"
@@ -37,6 +41,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/WebStoragePrefsBackend.h"
+#include "engine/replay/FrameClock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/SoundBank.h"
 #include "render/Renderer.h"
@@ -57,6 +62,9 @@ struct WebApp {
   engine::WebStoragePrefsBackend* prefsBackend = nullptr;  // owned by the session's store
   render::Renderer renderer;
   WebInput input;
+  SessionReplay recording{"/data/replays", "Loading", "web"};
+  engine::FrameClock frameClock;
+  std::string replayText;
   double lastMs = 0;
   bool hidden = false;
   bool drewFirstFrame = false;
@@ -159,11 +167,16 @@ void DrawFrame() {
   app.input.SetGameArea(game, width, height, cssWidth, cssHeight);
 
   const double now = emscripten_get_now();
-  const float dt =
-      std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.f, kLongestFrameSeconds);
+  const float dt = app.frameClock.Next((now - app.lastMs) / 1000.0, kLongestFrameSeconds);
   app.lastMs = now;
-  if (!app.hidden) app.session->StepGame(dt);
-  const double stepMs = emscripten_get_now() - now;
+  double stepMs = 0.0;  // the game's own frame, without the recording around it
+  if (!app.hidden) {
+    app.recording.BeforeStep(dt);
+    const double before = emscripten_get_now();
+    app.session->StepGame(dt);
+    stepMs = emscripten_get_now() - before;
+    app.recording.AfterStep();
+  }
   app.session->UpdateOverlay();
   ++app.drawnFrames;
   app.renderer.Render(width, height, 0);
@@ -236,6 +249,13 @@ EMSCRIPTEN_KEEPALIVE void stackrunner_online(int online) {
 /// Writes the saves now (the page is being left, or its graphics were lost).
 EMSCRIPTEN_KEEPALIVE void stackrunner_save() {
   if (gApp != nullptr) Guarded("save", [] { gApp->session->Prefs().Save(); });
+}
+
+/// The session's replay so far (docs/REPLAYS.md), JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* stackrunner_replay() {
+  if (gApp == nullptr) return "null";
+  Guarded("replay", [] { gApp->replayText = gApp->recording.Text(); });
+  return gApp->replayText.c_str();
 }
 
 /// The ScreenReport of the last frame, JSON; valid until the next call.

@@ -130,6 +130,25 @@
         wakeLock = null;
       }
     },
+    // The session's replay so far, as the text of a replay file (docs/REPLAYS.md).
+    replay: function () {
+      if (!ready) return null;
+      return Module.UTF8ToString(Module._stackrunner_replay());
+    },
+    // Downloads the session's replay, for a bug report.
+    saveReplay: function () {
+      var text = page.replay();
+      if (!text) return false;
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
+      link.download = 'stackrunner-replay-' + new Date().toISOString().replace(/[:.]/g, '-') +
+                      '.json';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+      return true;
+    },
     state: function () {
       if (!ready) return null;
       return JSON.parse(Module.UTF8ToString(Module._stackrunner_state()));

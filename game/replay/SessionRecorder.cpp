@@ -47,8 +47,10 @@ nlohmann::json WindowedLaunch(const std::string& scene, float screenWidth, float
                               const nlohmann::json& rewardedVideo, const std::string& platform) {
   nlohmann::json saves = nlohmann::json::object();
   if (const engine::PrefStore* prefs = engine::PrefStore::Current()) {
-    for (const auto& [key, value] : prefs->Values())
-      std::visit([&saves, &key](const auto& v) { saves[key] = v; }, value);
+    for (const auto& entry : prefs->Values()) {
+      nlohmann::json& saved = saves[entry.first];
+      std::visit([&saved](const auto& v) { saved = v; }, entry.second);
+    }
   }
   const engine::DeviceInfo device = engine::Platform::Device();
   return {{"saves", saves},

@@ -48,6 +48,9 @@
 //  17. a phone on its side: a "turn your phone" hint covers the page and the game waits
 //      paused under it; upright again it plays on.
 //  18. a computer's wide window: the game in a 9:16 column of the window's height, no hint.
+//  19. replay: a new session (fresh saves) starts a run with a drag and steers; its replay,
+//      taken from the page, plays back headless (stackrunner-cli replay, the native build)
+//      with every state hash equal: the web and native builds compute the same game.
 //
 // Built for a loaded machine: every wait is for something the page reports (the game's
 // ScreenReport through stackrunnerPage.state(): scene, texts, controls and whether a tween
@@ -84,6 +87,7 @@ function option(name, fallback) {
 }
 const site = path.resolve(option('--site', path.join(root, 'build', 'web', 'site')));
 const artifacts = path.resolve(option('--artifacts', path.join(here, 'artifacts')));
+const cli = path.resolve(option('--cli', path.join(root, 'build', 'debug', 'stackrunner-cli')));
 
 // Bounds of the waits, milliseconds. They only cut a wait short when something is wrong:
 // a healthy page answers in a fraction of them even with the machine's cores all busy.
@@ -1587,6 +1591,65 @@ async function turned(browser, origin) {
 
 // ---- main ----------------------------------------------------------------------------
 
+// Runs the native `stackrunner-cli` with `args`; its exit code and output.
+function runCli(args) {
+  return new Promise((resolve) => {
+    const child = spawn(cli, args, {stdio: ['ignore', 'pipe', 'pipe']});
+    let out = '', err = '';
+    child.stdout.on('data', (d) => out += d);
+    child.stderr.on('data', (d) => err += d);
+    child.on('error', (e) => resolve({code: -1, out, err: e.message}));
+    child.on('close', (code) => resolve({code, out, err}));
+  });
+}
+
+async function replayed(browser, origin) {
+  begin('19. replay: a session in the page plays back headless with every hash equal');
+  const context = await newPhone(browser, origin);
+  const page = await context.newPage();
+  livePage = page;
+  watch(page, 'replay');
+  const fingers = new Fingers(await context.newCDPSession(page));
+  await page.goto(`${origin}/index.html`);
+  let s = await home(page, 'the home screen of a first launch');
+  const start = s.runner;
+  must('the runner is on the track', start);
+  const cx = kViewport.width / 2, cy = kViewport.height * 0.6;
+  await fingers.press(1, cx, cy);
+  await nextFrame(page);
+  await fingers.slide(page, 1, cx + 40, cy, 5);
+  s = await eventually(page, (x) => x.runner && x.runner.z > start.z + 4);
+  await fingers.slide(page, 1, cx - 30, cy, 8);
+  s = await eventually(page, (x) => x.runner && x.runner.z > start.z + 10);
+  await fingers.lift(1);
+  s = await waitFor(page, 'two more seconds of the run', (x) => x.frame >= s.frame + 120);
+  const text = await page.evaluate(() => stackrunnerPage.replay());
+  await context.close();
+  must('the page gives its replay', typeof text === 'string' && text.startsWith('{'));
+  const file = path.join(artifacts, 'web-session.replay.json');
+  fs.writeFileSync(file, text);
+  const recorded = JSON.parse(text);
+  report.replay = {frames: recorded.frames, bytes: text.length,
+                   tapeBytes: Buffer.from(recorded.tape, 'base64').length};
+  check('the replay holds the session (frames, hashes)',
+        recorded.frames > 200 && recorded.hashes.length > 0,
+        `${recorded.frames} frames, ${text.length} B`);
+  if (!fs.existsSync(cli)) {
+    check('the native stackrunner-cli is built to play the replay', false, cli);
+    return;
+  }
+  const played = await runCli(['replay', file]);
+  let problems = null;
+  try {
+    problems = JSON.parse(played.out).problems;
+  } catch (e) {
+    problems = [{problem: `no trace: ${played.err.trim().slice(0, 300)}`}];
+  }
+  check('the web session plays back headless with every state hash equal',
+        played.code === 0 && problems.length === 0,
+        `exit ${played.code}: ${JSON.stringify(problems).slice(0, 300)}`);
+}
+
 async function main() {
   fs.mkdirSync(artifacts, {recursive: true});
   for (const f of fs.readdirSync(artifacts)) fs.rmSync(path.join(artifacts, f), {force: true});
@@ -1618,6 +1681,7 @@ async function main() {
     }
     await feel(browser, server.origin);
     await turned(browser, server.origin);
+    await replayed(browser, server.origin);
   } catch (e) {
     check(`step "${step}" goes to its end`, false, e.message);
     if (livePage && !livePage.isClosed()) {
