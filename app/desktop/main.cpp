@@ -240,6 +240,9 @@ int main(int argc, char** argv) {
     SessionReplay recording(data / "replays", options.scene, "desktop");
     engine::FrameClock frameClock;
     bool saveKeyDown = false;
+    // The settings panel's "save replay" link saves like F9.
+    if (playback == nullptr)
+      engine::Platform::SetReplaySaver([&recording] { return recording.Save().has_value(); });
 
     engine.Scenes().LoadScene(options.scene);
     using Clock = std::chrono::steady_clock;
@@ -300,6 +303,7 @@ int main(int argc, char** argv) {
       if (!paused) std::this_thread::sleep_until(next);
     }
     if (!options.record.empty() && playback == nullptr) recording.SaveTo(options.record);
+    engine::Platform::SetReplaySaver(nullptr);
     // Like a phone app being closed: what the game set is kept (the session saves).
   }
   glfwDestroyWindow(window);

@@ -18,7 +18,8 @@
 // saves are written, since a phone may end a hidden page without warning.
 //
 // The session is recorded as it is played (SessionReplay, docs/REPLAYS.md);
-// stackrunnerPage.saveReplay() downloads the replay so far.
+// stackrunnerPage.saveReplay() (and the settings panel's "save replay" link) downloads the
+// replay so far.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -106,6 +107,10 @@ EM_JS(void, PageLog, (int level, const char* text), {
 EM_JS(void, PageVibrate, (const int* pattern, int count), {
   if (typeof navigator.vibrate !== 'function') return;
   navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
+// Downloads the session's replay (the settings panel's "save replay" link).
+EM_JS(int, PageSaveReplay, (), {
+  return window.stackrunnerPage && stackrunnerPage.saveReplay() ? 1 : 0;
 });
 // navigator.deviceMemory (GB, Chrome only; 0 elsewhere).
 EM_JS(double, PageDeviceMemoryGB, (), { return Number(navigator.deviceMemory) || 0; });
@@ -303,6 +308,7 @@ int main() {
   // Sound starts on the first touch, which also starts play: synthesise the clips now.
   stackrunner::SoundBank::Prepare();
   engine::Platform::SetURLOpener(OpenInNewTab);
+  engine::Platform::SetReplaySaver([] { return PageSaveReplay() != 0; });
   engine::Platform::SetVibrator([](const std::vector<int>& pattern) {
     PageVibrate(pattern.data(), static_cast<int>(pattern.size()));
   });

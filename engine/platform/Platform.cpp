@@ -31,6 +31,7 @@ struct PlatformState {
   Platform::Vibrator vibrator;
   int vibrationCount = 0;
   std::vector<int> lastVibration;
+  Platform::ReplaySaver replaySaver;
   bool quitRequested = false;
   int qualityLevel = 0;
   int targetFrameRate = -1;
@@ -162,6 +163,17 @@ int Platform::VibrationCount() {
 }
 const std::vector<int>& Platform::LastVibration() {
   return State().lastVibration;
+}
+
+void Platform::SetReplaySaver(ReplaySaver saver) {
+  State().replaySaver = std::move(saver);
+}
+bool Platform::CanSaveReplay() {
+  return static_cast<bool>(State().replaySaver);
+}
+bool Platform::SaveReplay() {
+  const ReplaySaver& saver = State().replaySaver;
+  return saver && saver();
 }
 
 void Platform::Quit() {

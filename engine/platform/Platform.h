@@ -65,6 +65,16 @@ class Platform {
   static int VibrationCount();
   static const std::vector<int>& LastVibration();
 
+  /// Saves the session's replay where the app keeps them (the desktop: a file in the data
+  /// folder; the web: a download); true when saved.
+  using ReplaySaver = std::function<bool()>;
+  /// Installs the app's replay saver; empty removes it (headless has none).
+  static void SetReplaySaver(ReplaySaver saver);
+  /// Whether the app can save a replay (the settings panel shows its link only then).
+  static bool CanSaveReplay();
+  /// Saves the session's replay through the app; false without a saver or when it failed.
+  static bool SaveReplay();
+
   /// Asks the app to quit at the end of the frame; the app reads QuitRequested().
   static void Quit();
   static bool QuitRequested();

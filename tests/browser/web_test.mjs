@@ -48,7 +48,8 @@
 //  17. a phone on its side: a "turn your phone" hint covers the page and the game waits
 //      paused under it; upright again it plays on.
 //  18. a computer's wide window: the game in a 9:16 column of the window's height, no hint.
-//  19. replay: a new session (fresh saves) starts a run with a drag and steers; its replay,
+//  19. replay: a new session (fresh saves): the settings' "save replay" link downloads the
+//      replay so far; then a drag starts a run and steers; the session's replay,
 //      taken from the page, plays back headless (stackrunner-cli replay, the native build)
 //      with every state hash equal: the web and native builds compute the same game.
 //
@@ -1612,6 +1613,21 @@ async function replayed(browser, origin) {
   const fingers = new Fingers(await context.newCDPSession(page));
   await page.goto(`${origin}/index.html`);
   let s = await home(page, 'the home screen of a first launch');
+  // The settings' link downloads the replay so far.
+  await tap(page, s, 'UIBeforePlay', 'BtnSetting');
+  s = await settled(page, 'the settings open and at rest', 'PanelSetting', 4);
+  const downloading = page.waitForEvent('download', {timeout: kUiMs});
+  await tap(page, s, 'PanelSetting', 'BtnReplay');
+  const download = await downloading;
+  const saved = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+  check(
+      'the settings\' "save replay" link downloads the session\'s replay',
+      saved.replay === 1 && saved.frames > 0,
+      `${download.suggestedFilename()}: ${saved.frames} frames`);
+  s = await waitFor(page, 'the link to say so', (x) => x.texts.includes('REPLAY SAVED'));
+  await tap(page, s, 'PanelSetting', 'BtnExit');
+  await waitFor(page, 'the settings to close', (x) => controlsOf(x, 'PanelSetting').length === 0);
+  s = await settled(page, 'the home screen after the settings', 'UIBeforePlay', 3);
   const start = s.runner;
   must('the runner is on the track', start);
   const cx = kViewport.width / 2, cy = kViewport.height * 0.6;

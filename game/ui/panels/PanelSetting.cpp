@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeDescriptor.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -23,6 +24,10 @@ void PanelSetting::Start() {
   panel::Bind(btnMoreGame, this, &PanelSetting::ClickMoreGame);
   panel::Bind(btnExit, this, &PanelSetting::Exit);
   panel::Bind(btnVibrate, this, &PanelSetting::ClickVibrate);
+  panel::Bind(btnReplay, this, &PanelSetting::ClickReplay);
+  // The link is there only where the app keeps replays (the window players, not headless).
+  if (engine::Button* b = btnReplay.Get())
+    b->GetGameObject()->SetActive(engine::Platform::CanSaveReplay());
   VolumeSliders::Bind(this, sliderMusic.Get(), sliderSound.Get());
   SetValueSlider();
   ShowVibrate();
@@ -31,6 +36,10 @@ void PanelSetting::Start() {
 void PanelSetting::ClickVibrate() {
   Vibration::SetOn(!Vibration::IsOn());
   ShowVibrate();
+}
+
+void PanelSetting::ClickReplay() {
+  panel::SetText(txtReplay, engine::Platform::SaveReplay() ? "REPLAY SAVED" : "NOT SAVED");
 }
 
 void PanelSetting::ShowVibrate() {
@@ -71,6 +80,8 @@ void PanelSetting::Describe(engine::TypeDescriptor<PanelSetting>& d) {
   d.Field("sliderSound", &PanelSetting::sliderSound);
   d.Field("btnVibrate", &PanelSetting::btnVibrate);
   d.Field("txtVibrate", &PanelSetting::txtVibrate);
+  d.Field("btnReplay", &PanelSetting::btnReplay);
+  d.Field("txtReplay", &PanelSetting::txtReplay);
 }
 
 }  // namespace stackrunner

@@ -29,6 +29,8 @@ class PanelSetting : public engine::Component {
   engine::Ref<engine::Slider> sliderSound;  ///< sound-effect volume, 0..1
   engine::Ref<engine::Button> btnVibrate;   ///< switches vibration on and off
   engine::Ref<engine::Text> txtVibrate;     ///< the switch's "ON" / "OFF"
+  engine::Ref<engine::Button> btnReplay;    ///< saves the session's replay, where the app can
+  engine::Ref<engine::Text> txtReplay;      ///< its "SAVE REPLAY" / "REPLAY SAVED"
 
   /// Shows saved "MusicVolume" and "SoundVolume" on the sliders.
   void SetValueSlider();
@@ -38,6 +40,8 @@ class PanelSetting : public engine::Component {
   void SetSliderSound(float volume);
   /// Switches the saved vibration setting and shows it.
   void ClickVibrate();
+  /// Saves the session's replay through the app and says so on the link.
+  void ClickReplay();
   /// Shows the saved vibration setting on its switch: the label, green when on, grey off.
   void ShowVibrate();
   /// Posts ShowRate.

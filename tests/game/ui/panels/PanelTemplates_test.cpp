@@ -11,6 +11,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -112,6 +113,24 @@ TEST_F(PanelTemplatesTest, PaidOffersCarryTheVideoSign) {
     engine::Object::Destroy(panel);
     Frames(1);
   }
+}
+
+// The "save replay" link shows only where the app keeps replays, and saves through the app.
+TEST_F(PanelTemplatesTest, TheSettingsReplayLinkSavesThroughTheApp) {
+  PanelSetting* without = OpenPanel<PanelSetting>("UI/PanelSetting");
+  ASSERT_NE(without->btnReplay.Get(), nullptr);
+  EXPECT_FALSE(without->btnReplay->GetGameObject()->ActiveSelf()) << "headless: no link";
+  engine::Object::Destroy(without->GetGameObject());
+  Frames(1);
+
+  int saved = 0;
+  engine::Platform::SetReplaySaver([&saved] { return ++saved > 0; });
+  PanelSetting* with = OpenPanel<PanelSetting>("UI/PanelSetting");
+  EXPECT_TRUE(with->btnReplay->GetGameObject()->ActiveSelf());
+  with->btnReplay->onClick.Invoke();
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(with->txtReplay->text, "REPLAY SAVED");
+  engine::Platform::SetReplaySaver(nullptr);
 }
 
 TEST_F(PanelTemplatesTest, HoldWhatTheDialogsRelyOn) {
