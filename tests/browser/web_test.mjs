@@ -1594,14 +1594,8 @@ async function turned(browser, origin) {
 
 // Runs the native `stackrunner-cli` with `args`; its exit code and output.
 function runCli(args) {
-  return new Promise((resolve) => {
-    const child = spawn(cli, args, {stdio: ['ignore', 'pipe', 'pipe']});
-    let out = '', err = '';
-    child.stdout.on('data', (d) => out += d);
-    child.stderr.on('data', (d) => err += d);
-    child.on('error', (e) => resolve({code: -1, out, err: e.message}));
-    child.on('close', (code) => resolve({code, out, err}));
-  });
+  const r = spawnSync(cli, args, {encoding: 'utf8', maxBuffer: 256 << 20, timeout: kUiMs});
+  return {code: r.error ? -1 : r.status, out: r.stdout ?? '', err: r.error ? r.error.message : r.stderr ?? ''};
 }
 
 async function replayed(browser, origin) {
@@ -1654,7 +1648,7 @@ async function replayed(browser, origin) {
     check('the native stackrunner-cli is built to play the replay', false, cli);
     return;
   }
-  const played = await runCli(['replay', file]);
+  const played = runCli(['replay', file]);
   let problems = null;
   try {
     problems = JSON.parse(played.out).problems;
