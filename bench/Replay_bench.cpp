@@ -36,7 +36,8 @@ void BM_FrameWithRecording(benchmark::State& state) {
   const engine::InputSystem& input = *engine::InputSystem::Current();
   long frames = 0;
   for (auto _ : state) {
-    engine::Input::SetAxisOverride("Horizontal", 0.3f * std::sin(static_cast<float>(frames) * 0.05f));
+    engine::Input::SetAxisOverride("Horizontal",
+                                   0.3f * std::sin(static_cast<float>(frames) * 0.05f));
     if (recorder) recorder->BeforeStep(input, bench::GameSession::kFrame);
     s.Step();
     if (recorder) recorder->AfterStep(s.Engine());
