@@ -10,7 +10,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
-  libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libsqlite3-dev libcurl4-openssl-dev libglm-dev nlohmann-json3-dev libstb-dev
   libopenal-dev libglfw3-dev libegl-dev libgles-dev libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev ccache

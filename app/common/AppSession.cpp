@@ -10,6 +10,8 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/outbox/MemoryEventOutbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PrefStore.h"
@@ -17,8 +19,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AnalyticsOutboxSink.h"
 #include "game/services/AnalyticsService.h"
-#include "game/services/OutboxAnalyticsSink.h"
 #include "game/services/OverlayRewardedVideo.h"
 #include "game/services/SocialEventService.h"
 
@@ -36,14 +38,20 @@ AppSession::AppSession(Options options) {
 
   video_ = std::make_shared<stackrunner::OverlayRewardedVideo>();
   stackrunner::AdsManager::SetProvider(video_);
-  stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::OutboxAnalyticsSink>(
-      options.outboxDir / stackrunner::OutboxAnalyticsSink::kFileName));
-  stackrunner::SocialEventService::SetSink(std::make_shared<stackrunner::OutboxAnalyticsSink>(
-      options.outboxDir / "social-outbox.jsonl"));
+  // One outbox for both services: one sequence of numbers per install.
+  if (!options.outbox) options.outbox = std::make_unique<engine::MemoryEventOutbox>();
+  analytics_ = std::make_shared<stackrunner::AnalyticsOutboxSink>(
+      std::move(options.outbox),
+      stackrunner::AnalyticsOutboxSink::OptionsFromSettings(options.platform),
+      std::move(options.transport));
+  stackrunner::AnalyticsService::SetSink(analytics_);
+  stackrunner::SocialEventService::SetSink(analytics_);
   overlay_ = std::make_unique<SponsorOverlay>(video_);
 }
 
 AppSession::~AppSession() {
+  stackrunner::AnalyticsService::SetSink(nullptr);
+  stackrunner::SocialEventService::SetSink(nullptr);
   prefs_->Save();
   engine::PrefStore::SetCurrent(nullptr);
 }

@@ -3,15 +3,16 @@
 /// around the engine before its first frame and tears down after its last: the shipped
 /// settings and the platform's share of them, the game's content types, the save store over
 /// the backend the app chose, the outside services' stand-ins (the sponsor video with its
-/// overlay, the analytics and social outboxes), and the sound output when asked for.
+/// overlay, the analytics outbox and its uploader), and the sound output when asked for.
 ///
 /// The app keeps what differs: the window or canvas, its GL context and the renderer, its
 /// input, and the frame loop.
 
-#include <filesystem>
 #include <memory>
 
 namespace engine {
+class EventOutbox;
+class HttpTransport;
 class PrefStore;
 class PrefsBackend;
 }  // namespace engine
@@ -19,8 +20,9 @@ class PrefsBackend;
 #include "game/services/VideoBackground.h"
 
 namespace stackrunner {
+class AnalyticsOutboxSink;
 class OverlayRewardedVideo;
-}
+}  // namespace stackrunner
 
 class SponsorOverlay;
 
@@ -28,8 +30,13 @@ class AppSession {
  public:
   struct Options {
     std::unique_ptr<engine::PrefsBackend> prefs;  ///< where the saves live
-    std::filesystem::path outboxDir;  ///< the folder of the analytics and social outboxes
-    int quality = -1;                 ///< graphics preset index; -1: the game's own choice
+    /// Where the analytics and social events are kept (made after `prefs`: on the desktop it
+    /// lives in the saves' file); null: in memory only.
+    std::unique_ptr<engine::EventOutbox> outbox;
+    /// How they are uploaded when the settings name an endpoint; null: never.
+    std::unique_ptr<engine::HttpTransport> transport;
+    const char* platform = "desktop";  ///< as the events name it
+    int quality = -1;                  ///< graphics preset index; -1: the game's own choice
   };
 
   /// Sets everything up in the current engine (one must exist, and outlive the session).
@@ -41,6 +48,8 @@ class AppSession {
 
   engine::PrefStore& Prefs() { return *prefs_; }
   stackrunner::OverlayRewardedVideo& Video() { return *video_; }
+  /// The analytics and social events' sink; Update it once per frame.
+  stackrunner::AnalyticsOutboxSink& Analytics() { return *analytics_; }
 
   /// Starts the sound output (OpenAL's default device). False when there is none and the
   /// game runs muted. Once started, later calls do nothing and return true.
@@ -65,6 +74,7 @@ class AppSession {
  private:
   std::unique_ptr<engine::PrefStore> prefs_;
   std::shared_ptr<stackrunner::OverlayRewardedVideo> video_;
+  std::shared_ptr<stackrunner::AnalyticsOutboxSink> analytics_;
   std::unique_ptr<SponsorOverlay> overlay_;
   stackrunner::VideoBackground background_;
   bool soundStarted_ = false;

@@ -37,6 +37,8 @@
 #include "app/desktop/ReplayPlayback.h"
 #include "app/desktop/WindowIcon.h"
 #include "engine/Engine.h"
+#include "engine/net/CurlHttpTransport.h"
+#include "engine/outbox/SqliteEventOutbox.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
@@ -44,6 +46,7 @@
 #include "engine/replay/FrameClock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/SoundBank.h"
+#include "game/services/AnalyticsOutboxSink.h"
 #include "render/GlHeaders.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
@@ -69,8 +72,9 @@ void Usage() {
       "                   [--frames N [--capture PNG]] [--replay FILE]\n"
       "                   [--record FILE]\n"
       "  Plays Stack Runner in a window, from the Loading scene (or NAME). Saves go to\n"
-      "  DIR/prefs.sqlite (default: the user data folder). --quality picks the graphics\n"
-      "  preset (0 best .. 6 fastest); --size the window's size (default 540x960).\n"
+      "  DIR/prefs.sqlite (default: the user data folder), with the analytics outbox.\n"
+      "  --quality picks the graphics preset (0 best .. 6 fastest); --size the window's\n"
+      "  size (default 540x960).\n"
       "  --frames quits after N frames and --capture then writes the window's last frame\n"
       "  (smoke tests). --replay plays a recorded session (F9 saves the one being played\n"
       "  into DIR/replays; --record FILE writes it to FILE on quitting). Drag with the mouse (or a "
@@ -212,13 +216,15 @@ int main(int argc, char** argv) {
     // overlay, shared with the web player.
     AppSession::Options setup;
     if (playback != nullptr) {
-      // A replay touches none of the player's files.
+      // A replay touches none of the player's files and sends nothing: its saves and its
+      // events stay in memory.
       setup.prefs = playback->TakePrefs();
-      setup.outboxDir = std::filesystem::temp_directory_path() / "stackrunner-replay";
-      std::filesystem::create_directories(setup.outboxDir);
     } else {
       setup.prefs = std::make_unique<engine::SqlitePrefsBackend>(data);
-      setup.outboxDir = data;
+      // The analytics outbox has tables of its own in the saves' file, which must exist first.
+      auto outbox = std::make_unique<engine::SqliteEventOutbox>(data);
+      if (outbox->IsOpen()) setup.outbox = std::move(outbox);
+      setup.transport = std::make_unique<engine::CurlHttpTransport>();
     }
     setup.quality = options.quality;
     AppSession session(std::move(setup));
@@ -260,6 +266,7 @@ int main(int argc, char** argv) {
         AppSession::NotifyPause(paused);
         last = Clock::now();  // no jump in time on the way back
       }
+      session.Analytics().Update();  // uploads on its own thread; never waits here
       if (paused && glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE) continue;
 
       int fbWidth = 0, fbHeight = 0;

@@ -75,9 +75,12 @@ endif()
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 # The desktop saves in SQLite (with its log check and folder lock); the web build saves in
-# localStorage (WebStoragePrefsBackend).
+# localStorage (WebStoragePrefsBackend). Its analytics outbox is in localStorage too, and
+# uploads go through the browser's fetch.
 list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/prefs/SqlitePrefsBackend.cpp
-     ${CMAKE_SOURCE_DIR}/engine/prefs/WalCheck.cpp ${CMAKE_SOURCE_DIR}/engine/prefs/FolderLock.cpp)
+     ${CMAKE_SOURCE_DIR}/engine/prefs/WalCheck.cpp ${CMAKE_SOURCE_DIR}/engine/prefs/FolderLock.cpp
+     ${CMAKE_SOURCE_DIR}/engine/outbox/SqliteEventOutbox.cpp
+     ${CMAKE_SOURCE_DIR}/engine/net/CurlHttpTransport.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/app/web/compat)
 target_include_directories(engine SYSTEM PUBLIC ${WEB_HOST_INCLUDE})
@@ -87,6 +90,7 @@ target_compile_options(engine PUBLIC ${WEB_COMPILE_OPTIONS})
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_link_libraries(game PUBLIC engine)
+target_compile_definitions(game PRIVATE STACKRUNNER_VERSION="${PROJECT_VERSION}")
 
 file(GLOB_RECURSE RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/render/*.cpp)
 # Off-screen EGL drawing is for screenshots on the desktop; the page draws on its canvas.

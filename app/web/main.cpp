@@ -303,7 +303,6 @@ int main() {
   gApp->prefsBackend = backend.get();
   AppSession::Options options;
   options.prefs = std::move(backend);
-  options.outboxDir = "/data";  // the page's memory file system: kept until the page closes
   gApp->session = std::make_unique<AppSession>(std::move(options));
   // Sound starts on the first touch, which also starts play: synthesise the clips now.
   stackrunner::SoundBank::Prepare();

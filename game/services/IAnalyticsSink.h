@@ -1,8 +1,9 @@
 #pragma once
 /// IAnalyticsSink: where the analytics and social events go. Our stand-ins for the outside
 /// services: MemoryAnalyticsSink (headless: kept in memory for tests and traces) and
-/// OutboxAnalyticsSink (desktop and web: JSON lines appended to a file in the user data
-/// folder). What happens to the events next (delivery, retries) is the sink's business.
+/// AnalyticsOutboxSink (desktop and web: stamped, kept in a durable outbox and uploaded to a
+/// collecting server). What happens to the events next (delivery, retries) is the sink's
+/// business.
 
 #include <memory>
 #include <optional>
@@ -37,11 +38,6 @@ struct AnalyticsEvent {
 inline constexpr const char* kPrimaryService = "primary";
 /// The social network's app-events service (feedback).
 inline constexpr const char* kSocialService = "social";
-
-/// The event as one line of JSON (no line break), e.g.
-/// {"service":"primary","event":"level_fail","params":{"level_fail_ingame":4.0}}
-/// with "valueToSum" only when the event has one.
-std::string ToJsonLine(const AnalyticsEvent& event);
 
 class IAnalyticsSink {
  public:

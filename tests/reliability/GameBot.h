@@ -109,6 +109,8 @@ class GameBot {
   bool openDialogs = true;
   /// Called after every settle, with the bot's tally so far.
   std::function<void(const BotTally&)> onSettled;
+  /// Called after every frame the bot steps (what an app does beside the engine each frame).
+  std::function<void()> onFrame;
 
   /// Steps until the gameplay screen shows with a loaded map; false (see Problem) after
   /// `limitSeconds`.
@@ -250,7 +252,10 @@ class GameBot {
   }
 
  private:
-  void Step() { game_.Step(dt_); }
+  void Step() {
+    game_.Step(dt_);
+    if (onFrame) onFrame();
+  }
 
   bool Chance(float p) { return std::uniform_real_distribution<float>(0.f, 1.f)(rng_) < p; }
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
