@@ -40,6 +40,8 @@ AppSession::AppSession(Options options) {
   stackrunner::AdsManager::SetProvider(video_);
   // One outbox for both services: one sequence of numbers per install.
   if (!options.outbox) options.outbox = std::make_unique<engine::MemoryEventOutbox>();
+  if (!options.analyticsEndpoint.empty())
+    engine::Settings::Set("analytics.endpoint", options.analyticsEndpoint);
   analytics_ = std::make_shared<stackrunner::AnalyticsOutboxSink>(
       std::move(options.outbox),
       stackrunner::AnalyticsOutboxSink::OptionsFromSettings(options.platform),

@@ -9,6 +9,7 @@
 /// input, and the frame loop.
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class EventOutbox;
@@ -36,7 +37,9 @@ class AppSession {
     /// How they are uploaded when the settings name an endpoint; null: never.
     std::unique_ptr<engine::HttpTransport> transport;
     const char* platform = "desktop";  ///< as the events name it
-    int quality = -1;                  ///< graphics preset index; -1: the game's own choice
+    /// When not empty, the analytics endpoint in place of the setting's (the page's own).
+    std::string analyticsEndpoint;
+    int quality = -1;  ///< graphics preset index; -1: the game's own choice
   };
 
   /// Sets everything up in the current engine (one must exist, and outlive the session).

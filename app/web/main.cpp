@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@
 #include "app/web/ScreenReport.h"
 #include "app/web/WebInput.h"
 #include "engine/Engine.h"
+#include "engine/net/FetchHttpTransport.h"
+#include "engine/outbox/WebStorageEventOutbox.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -45,6 +48,7 @@
 #include "engine/replay/FrameClock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/SoundBank.h"
+#include "game/services/AnalyticsOutboxSink.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -111,6 +115,16 @@ EM_JS(void, PageVibrate, (const int* pattern, int count), {
 // Downloads the session's replay (the settings panel's "save replay" link).
 EM_JS(int, PageSaveReplay, (), {
   return window.stackrunnerPage && stackrunnerPage.saveReplay() ? 1 : 0;
+});
+// The analytics endpoint the page names (window.stackrunnerConfig.analyticsEndpoint, set by
+// the site's index.html or a test), malloc'ed; empty: the setting's.
+EM_JS(char*, PageAnalyticsEndpoint, (), {
+  var c = window.stackrunnerConfig;
+  var s = c && typeof c.analyticsEndpoint === 'string' ? c.analyticsEndpoint : "";
+  var n = lengthBytesUTF8(s) + 1;
+  var p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
 });
 // navigator.deviceMemory (GB, Chrome only; 0 elsewhere).
 EM_JS(double, PageDeviceMemoryGB, (), { return Number(navigator.deviceMemory) || 0; });
@@ -182,6 +196,7 @@ void DrawFrame() {
     stepMs = emscripten_get_now() - before;
     app.recording.AfterStep();
   }
+  if (!app.hidden) app.session->Analytics().Update();  // after the step's timing
   app.session->UpdateOverlay();
   ++app.drawnFrames;
   app.renderer.Render(width, height, 0);
@@ -241,6 +256,7 @@ EMSCRIPTEN_KEEPALIVE void stackrunner_page_hidden(int hidden) {
     if (gApp->hidden) {
       gApp->input.ReleaseAll();
       gApp->session->Prefs().Save();
+      gApp->session->Analytics().Flush();  // the page may never be shown again
     }
   });
   gApp->lastMs = emscripten_get_now();  // no jump in time on the way back
@@ -251,9 +267,14 @@ EMSCRIPTEN_KEEPALIVE void stackrunner_online(int online) {
   engine::Platform::SetDeviceOnline(online != 0);
 }
 
-/// Writes the saves now (the page is being left, or its graphics were lost).
+/// Writes the saves now and sends what analytics it can (the page is being left, or its
+/// graphics were lost).
 EMSCRIPTEN_KEEPALIVE void stackrunner_save() {
-  if (gApp != nullptr) Guarded("save", [] { gApp->session->Prefs().Save(); });
+  if (gApp != nullptr)
+    Guarded("save", [] {
+      gApp->session->Prefs().Save();
+      gApp->session->Analytics().Flush();
+    });
 }
 
 /// The session's replay so far (docs/REPLAYS.md), JSON; valid until the next call.
@@ -303,6 +324,14 @@ int main() {
   gApp->prefsBackend = backend.get();
   AppSession::Options options;
   options.prefs = std::move(backend);
+  // Analytics wait in localStorage beside the saves and go out with the browser's fetch.
+  options.outbox = std::make_unique<engine::WebStorageEventOutbox>(
+      engine::WebStoragePrefsBackend::LocalStorage());
+  options.transport = std::make_unique<engine::FetchHttpTransport>();
+  options.platform = "web";
+  char* endpoint = PageAnalyticsEndpoint();
+  options.analyticsEndpoint = endpoint;
+  std::free(endpoint);
   gApp->session = std::make_unique<AppSession>(std::move(options));
   // Sound starts on the first touch, which also starts play: synthesise the clips now.
   stackrunner::SoundBank::Prepare();

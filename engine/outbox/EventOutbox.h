@@ -71,6 +71,8 @@ class EventOutbox {
   virtual std::size_t Count() = 0;
   /// The events kept now, oldest first (tests, tools).
   virtual std::vector<OutboxEvent> Events() = 0;
+  /// The most events this kind of outbox can hold, whatever the limits ask for.
+  virtual std::size_t Capacity() const { return SIZE_MAX; }
 };
 
 /// A batch's id: the install id and the sequence number of the batch's first event, so ids

@@ -65,7 +65,9 @@ void OutboxUploader::Update(double nowSeconds, bool online) {
 }
 
 void OutboxUploader::Flush(bool online) {
-  if (!online || transport_->Busy()) return;
+  // Even while a request runs: the page's own requests may die with it, and the server
+  // drops a second copy by the batch id.
+  if (!online) return;
   std::optional<OutboxBatch> batch = outbox_.NextBatch(options_.batchSize);
   if (batch && transport_->Beacon(BatchUrl(batch->id), BatchBody(*batch))) ++tally_.beacons;
 }

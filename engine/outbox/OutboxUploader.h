@@ -51,8 +51,8 @@ class OutboxUploader {
   /// `online`. `nowSeconds` is steady time (any origin, never going back).
   void Update(double nowSeconds, bool online);
   /// The app may stop right now (the page is being hidden): hands the next batch to the
-  /// transport's beacon. Its events stay until a later request is acknowledged; the server
-  /// drops the second copy by its batch id.
+  /// transport's beacon, even while a request runs. Its events stay until a later request is
+  /// acknowledged; the server drops the second copy by its batch id.
   void Flush(bool online);
 
   /// The URL a batch is posted to.

@@ -58,6 +58,7 @@ AnalyticsOutboxSink::AnalyticsOutboxSink(std::unique_ptr<engine::EventOutbox> ou
                                          Options options,
                                          std::unique_ptr<engine::HttpTransport> transport)
     : outbox_(std::move(outbox)), options_(std::move(options)), sessionId_(engine::RandomHexId()) {
+  options_.limits.maxEvents = std::min(options_.limits.maxEvents, outbox_->Capacity());
   if (!options_.collection) {
     switch_ = Switch::Off;
     outbox_->Clear();

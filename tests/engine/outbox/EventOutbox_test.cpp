@@ -9,6 +9,7 @@
 
 #include "engine/outbox/MemoryEventOutbox.h"
 #include "engine/outbox/SqliteEventOutbox.h"
+#include "engine/outbox/WebStorageEventOutbox.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
@@ -26,6 +27,29 @@ std::vector<int64_t> Seqs(const std::vector<OutboxEvent>& events) {
   return out;
 }
 
+/// A browser's storage whose items are files in a folder, so that they outlive one outbox as
+/// a page's items outlive a visit. Writes fail while `failWrites` is set.
+class FolderStorage final : public WebStoragePrefsBackend::Storage {
+ public:
+  explicit FolderStorage(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  bool Get(const std::string& key, std::optional<std::string>& text, std::string&) override {
+    if (std::filesystem::exists(dir_ / key)) text = prefs_test::ReadBytes(dir_ / key);
+    return true;
+  }
+  bool Set(const std::string& key, const std::string& text, std::string& error) override {
+    if (failWrites) {
+      error = "QuotaExceededError: the quota has been exceeded";
+      return false;
+    }
+    prefs_test::WriteBytes(dir_ / key, text);
+    return true;
+  }
+  static inline bool failWrites = false;
+
+ private:
+  std::filesystem::path dir_;
+};
+
 /// One kind of outbox: how it is made over a folder, and whether a relaunch makes it again
 /// from what it kept (a memory outbox is simply kept).
 struct Kind {
@@ -42,6 +66,11 @@ std::vector<Kind> Kinds() {
        [](const std::filesystem::path& dir) {
          SqlitePrefsBackend saves(dir);  // the saves' store comes first and owns the file
          return std::make_unique<SqliteEventOutbox>(dir);
+       },
+       true},
+      {"web",
+       [](const std::filesystem::path& dir) {
+         return std::make_unique<WebStorageEventOutbox>(std::make_unique<FolderStorage>(dir));
        },
        true},
   };
@@ -125,6 +154,42 @@ TEST_P(EventOutboxTest, TrimDropsTheOldestOverTheCountAndThoseTooOld) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EventOutboxTest, ::testing::ValuesIn(Kinds()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebStorageEventOutbox, AWriteTheBrowserRefusesChangesNothing) {
+  prefs_test::TestFolder folder;
+  WebStorageEventOutbox outbox(std::make_unique<FolderStorage>(folder.path()));
+  ASSERT_EQ(Add(outbox), 1);
+  LogCapture log;
+  FolderStorage::failWrites = true;
+  EXPECT_FALSE(Add(outbox));
+  EXPECT_FALSE(outbox.NextBatch(5));
+  FolderStorage::failWrites = false;
+  EXPECT_EQ(log.Count(LogLevel::Error, "cannot keep the outbox (QuotaExceededError"), 1);
+  EXPECT_EQ(Add(outbox), 2);  // the refused event did not use its number up
+  EXPECT_EQ(Seqs(WebStorageEventOutbox(std::make_unique<FolderStorage>(folder.path())).Events()),
+            (std::vector<int64_t>{1, 2}));
+}
+
+TEST(WebStorageEventOutbox, AnUnreadableItemStartsAfreshAndANewerOneIsLeftAlone) {
+  struct Case {
+    const char* text;
+    bool keptAsItIs;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"{not json", false, "the outbox is unreadable"},
+                        Case{R"({"format":1,"installId":"x","nextSeq":"2","events":[]})", false,
+                             "the outbox is unreadable"},
+                        Case{R"({"format":9,"events":"whatever"})", true, "newer version"}}) {
+    prefs_test::TestFolder folder;
+    const std::filesystem::path item = folder.path() / WebStorageEventOutbox::kDefaultKey;
+    prefs_test::WriteBytes(item, c.text);
+    LogCapture log;
+    WebStorageEventOutbox outbox(std::make_unique<FolderStorage>(folder.path()));
+    EXPECT_EQ(log.Count(LogLevel::Error, c.logged), 1) << c.text;
+    EXPECT_EQ(Add(outbox).has_value(), !c.keptAsItIs) << c.text;
+    EXPECT_EQ(prefs_test::ReadBytes(item) == c.text, c.keptAsItIs) << c.text;
+  }
+}
 
 TEST(SqliteEventOutbox, LeavesAFileThatIsNotTheSavesStoreAlone) {
   prefs_test::TestFolder folder;
