@@ -154,7 +154,7 @@ TEST_F(DeliveryTest, AKillDuringAnUploadAndARestartDeliverEverythingExactlyOnce)
   // Two levels won, and a batch kept without its acknowledgement reaching the game, so sent
   // again...
   ASSERT_TRUE(WaitUntil([&] {
-    return prefs_test::ReadBytes(log).find("played") != std::string::npos &&
+    return prefs_test::ReadBytes(log).find(" won\n") != std::string::npos &&
            collector.Stats()["duplicates"] >= 1;
   })) << prefs_test::ReadBytes(log);
   // ...then one held unanswered: the game is killed while that upload runs.

@@ -52,6 +52,10 @@
 //      replay so far; then a drag starts a run and steers; the session's replay,
 //      taken from the page, plays back headless (stackrunner-cli replay, the native build)
 //      with every state hash equal: the web and native builds compute the same game.
+//  20. analytics: with the reference collector (tools/collector) as the page's endpoint, a
+//      visit's events reach it, marked as the web's; a visit while the collector fails
+//      keeps its events, beacons them when the page is left, and the next visit delivers
+//      them: every event once, numbered without a gap.
 //
 // Built for a loaded machine: every wait is for something the page reports (the game's
 // ScreenReport through stackrunnerPage.state(): scene, texts, controls and whether a tween
@@ -66,7 +70,7 @@
 // check adds a screenshot of the whole page at that moment (failure-N.png) and the page's
 // last state to the report. Exit code 0 when every check passed.
 
-import {spawnSync} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -216,15 +220,16 @@ function pageProbes() {
   }).observe({type: 'layout-shift', buffered: true});
 }
 
-async function newPhone(browser, origin, viewport = kViewport) {
+async function newPhone(browser, origin, viewport = kViewport, alsoAllowed = []) {
   const context = await browser.newContext(
       {viewport, deviceScaleFactor: kScale, isMobile: true, hasTouch: true});
   context.setDefaultTimeout(kUiMs);
   context.setDefaultNavigationTimeout(kLoadMs);
   await context.addInitScript(pageProbes);
   // Nothing leaves the machine: other addresses (the store page) get a stand-in page.
+  const allowed = (url) => [origin, ...alsoAllowed].some((o) => url.origin === o);
   await context.route(
-      (url) => !url.href.startsWith(origin) || url.pathname === kBlank,
+      (url) => !allowed(url) || url.pathname === kBlank,
       (route) => route.fulfill(
           {status: 200, contentType: 'text/html', body: '<title>Stand-in page</title>'}));
   return context;
@@ -1302,6 +1307,118 @@ function nativeFrame() {
 
 // The sizes of what a first load fetches, as the build wrote them: each file and its
 // pre-compressed copies (the file itself where none was worth keeping).
+// ---- analytics -----------------------------------------------------------------------
+
+/// The reference collector on a free port; {url, origin, mode(m), stats(), events(), stop()}.
+async function startCollector() {
+  const out = path.join(artifacts, 'collected.jsonl');
+  const collector = spawn(
+      'python3',
+      [path.join(root, 'tools', 'collector', 'collector.py'), '--out', out, '--port', '0'],
+      {stdio: ['ignore', 'pipe', 'pipe']});
+  let said = '', log = '';
+  collector.stdout.on('data', (d) => {
+    said += d;
+  });
+  collector.stderr.on('data', (d) => {
+    log += d;
+  });
+  const start = Date.now();
+  while (!/http:\/\/\S+\n/.test(said) && Date.now() - start < kUiMs) await sleep(kPollMs);
+  const url = /(http:\/\/\S+)\n/.exec(said)?.[1];
+  if (!url) {
+    collector.kill();
+    throw new Error(`the collector did not start: ${said} ${log}`);
+  }
+  const base = url.replace(/\/events$/, '');
+  const ask = async (where, body) =>
+      (await fetch(base + where, {method: 'POST', body: JSON.stringify(body)})).json();
+  return {
+    url,
+    origin: new URL(url).origin,
+    mode: (mode) => ask('/control', {mode}),
+    stats: () => ask('/stats', {}),
+    events: () => fs.existsSync(out) ?
+        fs.readFileSync(out, 'utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l)) :
+        [],
+    log: () => log,
+    stop: () => collector.kill()
+  };
+}
+
+/// Waits (bounded) until `test` holds for what the collector has; returns its events.
+async function collected(collector, what, test) {
+  const start = Date.now();
+  for (;;) {
+    const events = collector.events();
+    const stats = await collector.stats();
+    if (test(events, stats)) return events;
+    if (Date.now() - start > kUiMs)
+      throw new Error(`${what}: not seen within ${kUiMs / 1000} s; the collector has ` +
+                      `${JSON.stringify(stats)}, seqs ${events.map((e) => e.seq)}`);
+    await sleep(kPollMs);
+  }
+}
+
+async function analytics(browser, origin) {
+  begin('20. analytics: events reach the collector, and what a closed page kept goes next visit');
+  const collector = await startCollector();
+  try {
+    const context = await newPhone(browser, origin, kViewport, [collector.origin]);
+    await context.addInitScript((endpoint) => {
+      window.stackrunnerConfig = {analyticsEndpoint: endpoint};
+      // Each beacon the page hands to the browser is counted (kept across visits).
+      const send = navigator.sendBeacon.bind(navigator);
+      navigator.sendBeacon = (url, data) => {
+        localStorage.setItem('test.beacons', String(Number(localStorage.getItem('test.beacons')) + 1));
+        return send(url, data);
+      };
+    }, collector.url);
+    const page = await context.newPage();
+    livePage = page;
+    watch(page, 'analytics');
+
+    await page.goto(origin + '/');
+    await home(page, 'the first visit\'s home screen');
+    let events = await collected(collector, 'the first visit\'s app opening', (e) => e.length >= 1);
+    check('a visit\'s events reach the collector, marked as the web\'s',
+          events[0].event === 'app_open' && events[0].platform === 'web' && events[0].seq === 1,
+          JSON.stringify(events[0]));
+
+    await collector.mode('fail');
+    await page.goto(origin + kBlank);
+    await page.goto(origin + '/');
+    await home(page, 'the home screen of a visit while the collector fails');
+    await collected(collector, 'an upload refused', (e, stats) => stats.failed >= 1);
+    await page.goto(origin + kBlank);  // left: the page beacons what it kept
+    const beacons = await page.evaluate(() => Number(localStorage.getItem('test.beacons')));
+    check('leaving the page hands what it kept to the browser\'s beacon', beacons >= 1, beacons);
+    const waiting = await page.evaluate(
+        () => JSON.parse(localStorage.getItem('stackrunner.analytics') || '{}').events?.length);
+    check('the refused events stay in the page\'s storage', waiting >= 1, waiting);
+
+    await collector.mode('ok');
+    await page.goto(origin + '/');
+    await home(page, 'the home screen of the next visit');
+    events = await collected(collector, 'the kept events and the new visit\'s', (e) => e.length >= 3);
+    check('the next visit delivers what the closed page kept: every event once, no gap',
+          JSON.stringify(events.map((e) => e.seq)) === '[1,2,3]',
+          events.map((e) => `${e.seq} ${e.event}`).join(', '));
+    check('one install, a session per visit',
+          new Set(events.map((e) => e.installId)).size === 1 &&
+              new Set(events.map((e) => e.sessionId)).size === 3);
+    await page.waitForFunction(
+        () => JSON.parse(localStorage.getItem('stackrunner.analytics') || '{}').events?.length === 0,
+        null, {polling: kPollMs, timeout: kUiMs});
+    check('delivered events leave the page\'s storage', true);
+    livePage = null;
+    await context.close();
+  } finally {
+    report.collectorLog = collector.log().split('\n').slice(-20);
+    collector.stop();
+  }
+}
+
 function measureSizes() {
   const size = (file) => fs.existsSync(file) ? fs.statSync(file).size : null;
   for (const [file] of kSiteFiles.concat([['sw.js']])) {
@@ -1692,6 +1809,7 @@ async function main() {
     await feel(browser, server.origin);
     await turned(browser, server.origin);
     await replayed(browser, server.origin);
+    await analytics(browser, server.origin);
   } catch (e) {
     check(`step "${step}" goes to its end`, false, e.message);
     if (livePage && !livePage.isClosed()) {

@@ -1,8 +1,8 @@
 // analytics_player: the game, headless, played by the bot with the desktop's analytics path
 // (outbox in the SQLite saves of the folder given, uploads with libcurl to the endpoint
-// given). It plays until RUNS runs were won, then uploads until its outbox is empty and exits
-// with 0, printing "delivered". The delivery test (tests/analytics/Delivery_test.cpp) kills
-// it while an upload runs and starts it again.
+// given). It plays until WINS runs were won, then uploads until its outbox is empty and exits
+// with 0, printing "played N runs, W won" and then "delivered". The delivery test
+// (tests/analytics/Delivery_test.cpp) kills it while an upload runs and starts it again.
 //
 //   analytics_player DATA_FOLDER ENDPOINT WINS [SEED]
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "analytics_player: %s\n", session.Bot().Problem().c_str());
     return 3;
   }
-  std::printf("played\n");
+  std::printf("played %d runs, %d won\n", session.Bot().Tally().runs, session.Bot().Tally().wins);
   std::fflush(stdout);
   if (!session.Drain()) return 4;
   std::printf("delivered\n");

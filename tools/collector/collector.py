@@ -123,15 +123,20 @@ class Handler(BaseHTTPRequestHandler):
         self._stats()
 
     def _body(self):
+        """The request's body; None when it is too long (the connection is then closed)."""
         length = int(self.headers.get("Content-Length") or 0)
         if length > MAX_BODY_BYTES:
+            self.close_connection = True
             return None
         return self.rfile.read(length)
 
     def do_POST(self):
         url = urlparse(self.path)
+        # Read the whole body first: on a kept-alive connection what is left unread would be
+        # taken for the next request.
+        body = self._body()
         if url.path == "/control":
-            return self._control()
+            return self._control(body)
         if url.path == "/stats":
             return self._stats()
         if url.path != "/events":
@@ -139,7 +144,6 @@ class Handler(BaseHTTPRequestHandler):
         store = self.server.store
         with store.lock:
             store.counts["requests"] += 1
-        body = self._body()
         if body is None:
             with store.lock:
                 store.counts["refused"] += 1
@@ -175,9 +179,9 @@ class Handler(BaseHTTPRequestHandler):
             return self._drop_connection()
         self._answer(200, {"ack": batch_id, "events": len(events), "duplicate": not fresh})
 
-    def _control(self):
+    def _control(self, body):
         try:
-            mode = json.loads(self._body() or b"{}").get("mode")
+            mode = json.loads(body or b"{}").get("mode")
         except ValueError:
             mode = None
         if mode not in MODES:

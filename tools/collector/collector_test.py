@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the collector's schema check and its duplicate handling (run by ctest)."""
 
+import http.client
 import json
 import os
 import sys
@@ -102,6 +103,17 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.post("/events?batch=a-1", [event()])[1]["duplicate"], True)
         self.assertEqual(self.post("/events?batch=a-3", [event(seq=3)])[1]["duplicate"], False)
         self.assertEqual([e["seq"] for e in self.lines()], [1, 2, 3])
+
+    def test_requests_on_one_kept_alive_connection_are_each_answered(self):
+        connection = http.client.HTTPConnection("127.0.0.1", self.server.server_address[1],
+                                                timeout=30)
+        for path, body in (("/stats", {}), ("/control", {"mode": "ok"}),
+                           ("/events?batch=c-1", [event()]), ("/stats", {})):
+            connection.request("POST", path, body=json.dumps(body))
+            response = connection.getresponse()
+            self.assertEqual(response.status, 200, path)
+            json.loads(response.read())
+        connection.close()
 
     def test_refuses_bad_batches_and_fails_when_told(self):
         self.assertEqual(self.post("/events", [event()])[0], 400)  # no batch id
