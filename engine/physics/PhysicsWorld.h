@@ -79,6 +79,8 @@ class PhysicsWorld : public System {
   int ColliderCount() const { return colliderCount_; }
   /// Bodies taking part now.
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
+  /// Those bodies, by creation id.
+  const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
   /// Solid contacts solved in the last step.
   int ContactCount() const;
   /// Trigger pairs touching after the last step.

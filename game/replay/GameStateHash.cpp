@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Canvas.h"
@@ -49,9 +50,10 @@ class Fnv {
   uint32_t hash_ = 2166136261u;
 };
 
-uint32_t HashBodies(engine::World& world) {
+uint32_t HashBodies(const engine::PhysicsWorld* physics) {
   Fnv h;
-  for (engine::Rigidbody* body : world.FindObjectsOfType<engine::Rigidbody>()) {
+  if (physics == nullptr) return h.Value();
+  for (const engine::Rigidbody* body : physics->Bodies()) {
     const engine::Transform& t = *body->GetGameObject()->GetTransform();
     h.Text(body->GetGameObject()->Name());
     h.Vec(t.Position());
@@ -121,7 +123,8 @@ std::string GameStateHash::Differences(const GameStateHash& other) const {
 
 GameStateHash HashGameState(engine::Engine& engine) {
   engine::World& world = engine.GetWorld();
-  return GameStateHash{HashBodies(world), HashStack(world), HashSaves(), HashScreen(engine)};
+  return GameStateHash{HashBodies(engine.GetSystem<engine::PhysicsWorld>()), HashStack(world),
+                       HashSaves(), HashScreen(engine)};
 }
 
 }  // namespace stackrunner
