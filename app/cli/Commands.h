@@ -3,6 +3,10 @@
 /// Every one takes the arguments after its name (argv[0] is the subcommand) and returns the
 /// process exit code.
 
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
 /// `build-levels`: the track-form levels to map templates (BuildLevelsCommand.cpp).
 int RunBuildLevels(int argc, char** argv);
 /// `validate`: the content check (ValidateCommand.cpp).
@@ -15,6 +19,11 @@ int RunGenerateLevel(int argc, char** argv);
 int RunScenario(int argc, char** argv);
 /// `replay FILE`: a recorded session played back and checked (ReplayCommand.cpp).
 int RunReplay(int argc, char** argv);
+
+/// Shared by `run` and `replay`: writes a trace as JSON to stdout, or to the file `out`;
+/// the exit code: 0 when the trace lists no problem, 1 when it does, 2 when `out` cannot be
+/// written (said on stderr under `command`'s name).
+int WriteTrace(const nlohmann::json& trace, const std::string& out, const char* command);
 
 /// The subcommand named `name`, or nullptr.
 using CommandFunction = int (*)(int argc, char** argv);

@@ -7,12 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "app/cli/Commands.h"
 #include "app/cli/Screenshot.h"
-#include "engine/platform/JsonText.h"
 #include "tools/ScenarioRunner.h"
 
 namespace {
@@ -93,17 +91,5 @@ int RunReplay(int argc, char** argv) {
     return 2;
   }
   runner->Run();
-  const nlohmann::json trace = runner->Trace();
-  const std::string text = engine::DumpJson(trace, 2) + "\n";
-  if (out.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  } else {
-    std::ofstream f(out, std::ios::binary);
-    f << text;
-    if (!f) {
-      std::fprintf(stderr, "replay: cannot write %s\n", out.c_str());
-      return 2;
-    }
-  }
-  return trace["problems"].empty() ? 0 : 1;
+  return WriteTrace(runner->Trace(), out, "replay");
 }

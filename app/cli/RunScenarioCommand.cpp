@@ -67,7 +67,10 @@ int RunScenario(int argc, char** argv) {
       return 2;
     }
   }
-  const nlohmann::json trace = runner->Trace();
+  return WriteTrace(runner->Trace(), out, "run");
+}
+
+int WriteTrace(const nlohmann::json& trace, const std::string& out, const char* command) {
   const std::string text = engine::DumpJson(trace, 2) + "\n";
   if (out.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -75,7 +78,7 @@ int RunScenario(int argc, char** argv) {
     std::ofstream file(out, std::ios::binary);
     file << text;
     if (!file) {
-      std::fprintf(stderr, "run: cannot write %s\n", out.c_str());
+      std::fprintf(stderr, "%s: cannot write %s\n", command, out.c_str());
       return 2;
     }
   }
