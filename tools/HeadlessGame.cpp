@@ -107,6 +107,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
   video_ = std::make_shared<ScriptedRewardedVideo>(options.video, options.videoFrames);
   videoInBackground_ = options.videoInBackground;
   AdsManager::SetProvider(video_);
+  if (options.sponsorOverlay) sponsor_ = std::make_unique<SponsorVideo>();
   analytics_ = std::make_shared<MemoryAnalyticsSink>();
   social_ = std::make_shared<MemoryAnalyticsSink>();
   if (options.keepRecords) {
@@ -130,6 +131,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
 HeadlessGame::~HeadlessGame() {
   EventDispatcher::SetPostObserver(nullptr);
   engine::Input::ClearAxisOverride("Horizontal");
+  sponsor_.reset();
   engine_.reset();
   engine::PrefStore::SetCurrent(nullptr);
   ownPrefs_.reset();
@@ -146,6 +148,13 @@ HeadlessGame::~HeadlessGame() {
 void HeadlessGame::Step(float dt) {
   ++frame_;  // what happens during the step is stamped with its frame's number (from 1)
   if (recorder_ != nullptr) recorder_->BeforeStep(*engine::InputSystem::Current(), dt);
+  if (sponsor_ != nullptr) {
+    // As a player's frame goes: the step (or the overlay alone), then the overlay follows.
+    sponsor_->StepGame(*engine_, dt);
+    if (recorder_ != nullptr) recorder_->AfterStep(*engine_);
+    sponsor_->UpdateOverlay();
+    return;
+  }
   if (videoInBackground_) {
     // The frame that ends the video is stepped, so the video ends (and pays) inside it.
     const bool ends = video_->Showing() && video_->FramesLeft() <= 1;
@@ -226,15 +235,18 @@ void WriteSaves(const std::map<std::string, nlohmann::json>& saves, engine::Pref
 nlohmann::json LaunchJson(const HeadlessOptions& options, const std::string& scene) {
   nlohmann::json saves = nlohmann::json::object();
   for (const auto& [key, value] : options.saves) saves[key] = value;
-  nlohmann::json launch = {{"saves", saves},
-                           {"network", options.network},
-                           {"seed", options.seed},
-                           {"rewardedVideo",
-                            {{"outcome", ScriptedRewardedVideo::OutcomeName(options.video)},
-                             {"frames", options.videoFrames}}},
-                           {"videoInBackground", options.videoInBackground},
-                           {"screen", {options.screen.x, options.screen.y}},
-                           {"scene", scene}};
+  nlohmann::json launch = {
+      {"saves", saves},
+      {"network", options.network},
+      {"seed", options.seed},
+      {"rewardedVideo",
+       options.sponsorOverlay
+           ? nlohmann::json(kSponsorOverlayLaunch)
+           : nlohmann::json{{"outcome", ScriptedRewardedVideo::OutcomeName(options.video)},
+                            {"frames", options.videoFrames}}},
+      {"videoInBackground", options.videoInBackground},
+      {"screen", {options.screen.x, options.screen.y}},
+      {"scene", scene}};
   if (options.device)
     launch["device"] = {{"processorFrequencyMHz", options.device->processorFrequencyMHz},
                         {"graphicsMemoryMB", options.device->graphicsMemoryMB},

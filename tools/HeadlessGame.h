@@ -24,6 +24,7 @@
 #include "game/replay/ReplayFile.h"
 #include "game/replay/SessionRecorder.h"
 #include "game/services/ScriptedRewardedVideo.h"
+#include "game/services/SponsorVideo.h"
 #include "game/services/VideoBackground.h"
 
 namespace engine {
@@ -64,6 +65,10 @@ struct HeadlessOptions {
   /// A video sends the game to the background while it shows, as on a phone: no game frame
   /// is stepped meanwhile (VideoBackground). Off: the game runs on under it.
   bool videoInBackground = false;
+  /// The videos are the desktop and web players' own: the sponsor overlay with its close
+  /// button, sending the game to the background while it shows (SponsorVideo), in place of
+  /// the scripted ones above. A session recorded in a player is played back so.
+  bool sponsorOverlay = false;
   glm::vec2 screen{1080.f, 1920.f};  ///< pixels
   bool logToStderr = false;          ///< also show log lines (they are always kept)
   /// Trails and particles advanced every frame, as a drawn game does; off for a run that
@@ -87,11 +92,13 @@ class HeadlessGame {
 
   engine::Engine& Engine() { return *engine_; }
 
-  /// Runs one frame of `dt` seconds (with videoInBackground, a frame of a video showing
-  /// only ticks the video).
+  /// Runs one frame of `dt` seconds (with videoInBackground or sponsorOverlay, a frame of a
+  /// video showing only ticks the video).
   void Step(float dt);
   /// A video has the game in the background now.
-  bool InBackground() const { return background_.InBackground(); }
+  bool InBackground() const {
+    return sponsor_ != nullptr ? sponsor_->InBackground() : background_.InBackground();
+  }
   /// Some background music source is playing (not paused, not stopped).
   bool MusicPlaying() const;
   /// Frames stepped so far; during a step, that step's number (the first frame is 1).
@@ -121,7 +128,11 @@ class HeadlessGame {
   stackrunner::GamePlayController* Controller() const;
   /// The gameplay screen: the first active UIGamePlay, or nullptr.
   stackrunner::UIGamePlay* Screen() const;
+  /// The scripted video service (not the one in use when the session has the sponsor
+  /// overlay: Sponsor()).
   ScriptedRewardedVideo& Video() { return *video_; }
+  /// The players' sponsor video, or nullptr unless the options asked for it.
+  SponsorVideo* Sponsor() { return sponsor_.get(); }
   /// The events kept (none when the options said not to keep records).
   const MemoryAnalyticsSink& Analytics() const { return *analytics_; }
   const MemoryAnalyticsSink& Social() const { return *social_; }
@@ -160,6 +171,7 @@ class HeadlessGame {
   long frame_ = 0;
   bool videoInBackground_ = false;
   VideoBackground background_;
+  std::unique_ptr<SponsorVideo> sponsor_;
   BusWatcher busWatcher_;
   std::string previousContentRoot_;
   std::unique_ptr<SessionRecorder> recorder_;

@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GamePlayController.h"
 #include "game/replay/GameStateHash.h"
+#include "game/replay/SessionRecorder.h"
 #include "game/runner/PlayerMoverment.h"
 #include "game/services/MemoryAnalyticsSink.h"
 #include "tools/PlaytestBot.h"
@@ -202,8 +203,10 @@ std::string ApplyLaunchKey(const std::string& k, const Json& v, HeadlessOptions&
     if (!v.is_number_unsigned()) return ("expected a whole number >= 0");
     options.seed = v.get<uint32_t>();
   } else if (k == "rewardedVideo") {
+    options.sponsorOverlay = v == kSponsorOverlayLaunch;
     std::string why;
-    if (!ParseOutcome(v, options.video, options.videoFrames, why)) return (why);
+    if (!options.sponsorOverlay && !ParseOutcome(v, options.video, options.videoFrames, why))
+      return (why + ", or \"" + kSponsorOverlayLaunch + "\" (the players' sponsor overlay)");
   } else if (k == "videoInBackground") {
     if (!v.is_boolean()) return ("expected true or false");
     options.videoInBackground = v.get<bool>();

@@ -1,28 +1,25 @@
 #include "app/common/AppSession.h"
 
-#include <algorithm>
 #include <cassert>
 #include <utility>
 
-#include "app/common/SponsorOverlay.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/input/InputSystem.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/outbox/MemoryEventOutbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsBackend.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsOutboxSink.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/OverlayRewardedVideo.h"
 #include "game/services/SocialEventService.h"
+#include "game/services/SponsorVideo.h"
 
 AppSession::AppSession(Options options) {
   assert(engine::Engine::Current() != nullptr && "create the engine before the AppSession");
@@ -36,8 +33,6 @@ AppSession::AppSession(Options options) {
   prefs_ = std::make_unique<engine::PrefStore>(std::move(options.prefs));
   engine::PrefStore::SetCurrent(prefs_.get());
 
-  video_ = std::make_shared<stackrunner::OverlayRewardedVideo>();
-  stackrunner::AdsManager::SetProvider(video_);
   // One outbox for both services: one sequence of numbers per install.
   if (!options.outbox) options.outbox = std::make_unique<engine::MemoryEventOutbox>();
   if (!options.analyticsEndpoint.empty())
@@ -48,7 +43,7 @@ AppSession::AppSession(Options options) {
       std::move(options.transport));
   stackrunner::AnalyticsService::SetSink(analytics_);
   stackrunner::SocialEventService::SetSink(analytics_);
-  overlay_ = std::make_unique<SponsorOverlay>(video_);
+  sponsor_ = std::make_unique<stackrunner::SponsorVideo>();
 }
 
 AppSession::~AppSession() {
@@ -66,26 +61,20 @@ bool AppSession::StartSound() {
   return soundStarted_;
 }
 
+stackrunner::OverlayRewardedVideo& AppSession::Video() {
+  return sponsor_->Video();
+}
+
 void AppSession::StepGame(float dt) {
-  engine::Engine& engine = engine::Engine::Get();
-  dt = std::clamp(dt, 0.f, engine::kMaximumDeltaTime);
-  // The frame that ends the video is stepped, so the video ends (and pays) inside it.
-  const bool ends = video_->Visible() && video_->RemainingSeconds() <= dt;
-  if (!background_.Follow(video_->Visible(), ends)) {
-    engine.Step(dt);
-    return;
-  }
-  // Only the overlay's press goes anywhere: its cover takes every press but the close
-  // button's, so the game's own buttons and the joystick get none.
-  if (engine::InputSystem* input = engine::InputSystem::Current()) input->SampleInput();
-  video_->Tick(dt);
+  sponsor_->StepGame(engine::Engine::Get(), dt);
+}
+
+bool AppSession::GameInBackground() const {
+  return sponsor_->InBackground();
 }
 
 void AppSession::UpdateOverlay() {
-  overlay_->Update();
-  // No game frame lays the interface out meanwhile: the countdown is drawn from here.
-  if (background_.InBackground())
-    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->Refresh();
+  sponsor_->UpdateOverlay();
 }
 
 void AppSession::NotifyPause(bool paused) {

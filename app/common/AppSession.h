@@ -18,14 +18,11 @@ class PrefStore;
 class PrefsBackend;
 }  // namespace engine
 
-#include "game/services/VideoBackground.h"
-
 namespace stackrunner {
 class AnalyticsOutboxSink;
 class OverlayRewardedVideo;
+class SponsorVideo;
 }  // namespace stackrunner
-
-class SponsorOverlay;
 
 class AppSession {
  public:
@@ -50,7 +47,7 @@ class AppSession {
   AppSession& operator=(const AppSession&) = delete;
 
   engine::PrefStore& Prefs() { return *prefs_; }
-  stackrunner::OverlayRewardedVideo& Video() { return *video_; }
+  stackrunner::OverlayRewardedVideo& Video();
   /// The analytics and social events' sink; Update it once per frame.
   stackrunner::AnalyticsOutboxSink& Analytics() { return *analytics_; }
 
@@ -60,11 +57,10 @@ class AppSession {
   bool SoundStarted() const { return soundStarted_; }
 
   /// One frame of the game: Engine::Step(dt), unless a sponsor video has the game in the
-  /// background (VideoBackground): then only the overlay runs (its close button takes
-  /// presses, its countdown goes on) and the game stands exactly where it was.
+  /// background: then only the overlay runs (SponsorVideo::StepGame).
   void StepGame(float dt);
   /// The sponsor video has the game in the background.
-  bool GameInBackground() const { return background_.InBackground(); }
+  bool GameInBackground() const;
 
   /// Shows, hides and updates the sponsor overlay from the video service; once per frame,
   /// after StepGame.
@@ -76,9 +72,7 @@ class AppSession {
 
  private:
   std::unique_ptr<engine::PrefStore> prefs_;
-  std::shared_ptr<stackrunner::OverlayRewardedVideo> video_;
   std::shared_ptr<stackrunner::AnalyticsOutboxSink> analytics_;
-  std::unique_ptr<SponsorOverlay> overlay_;
-  stackrunner::VideoBackground background_;
+  std::unique_ptr<stackrunner::SponsorVideo> sponsor_;
   bool soundStarted_ = false;
 };

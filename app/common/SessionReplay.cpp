@@ -59,11 +59,7 @@ void SessionReplay::BeforeStep(float dt) {
   const glm::vec2 screen = ui != nullptr ? ui->ScreenSize() : glm::vec2(0.f);
   const bool network = engine::Platform::IsNetworkReachable();
   if (!recorder_) {
-    // Headless, the sponsor overlay is played as a video watched to its end (5 s at 60
-    // frames a second): a session in which the player closed one early plays back headless
-    // only up to it (the hash check says where); in a window it plays back whole.
-    const nlohmann::json video = {{"outcome", "earned"}, {"frames", 300}};
-    recorder_.emplace(stackrunner::WindowedLaunch(scene_, screen.x, screen.y, video, platform_),
+    recorder_.emplace(stackrunner::WindowedLaunch(scene_, screen.x, screen.y, platform_),
                       engine::Resources::ContentRoot());
     screenW_ = screen.x, screenH_ = screen.y;
     network_ = network;

@@ -44,7 +44,7 @@ ReplayFile SessionRecorder::Recorded() {
 }
 
 nlohmann::json WindowedLaunch(const std::string& scene, float screenWidth, float screenHeight,
-                              const nlohmann::json& rewardedVideo, const std::string& platform) {
+                              const std::string& platform) {
   nlohmann::json saves = nlohmann::json::object();
   if (const engine::PrefStore* prefs = engine::PrefStore::Current()) {
     for (const auto& entry : prefs->Values()) {
@@ -60,7 +60,7 @@ nlohmann::json WindowedLaunch(const std::string& scene, float screenWidth, float
             {"systemMemoryMB", device.systemMemoryMB}}},
           {"network", engine::Platform::IsNetworkReachable()},
           {"seed", engine::Random::kDefaultSeed},
-          {"rewardedVideo", rewardedVideo},
+          {"rewardedVideo", kSponsorOverlayLaunch},
           {"scene", scene},
           {"screen", {screenWidth, screenHeight}},
           {"platform", platform}};

@@ -51,10 +51,14 @@ class SessionRecorder {
   bool full_ = false;
 };
 
+/// The launch's `rewardedVideo` for a session whose videos are the players' sponsor overlay
+/// (SponsorVideo): a headless playback runs the same overlay.
+inline constexpr const char* kSponsorOverlayLaunch = "overlay";
+
 /// The launch of a session with a window: every value in `prefs` as it stands now (the saves
 /// at the start), the device's figures, the network, the random seed, the scene and the
-/// screen size. `rewardedVideo` is how a headless playback stands in for the app's videos.
+/// screen size; its videos are the sponsor overlay's (kSponsorOverlayLaunch).
 nlohmann::json WindowedLaunch(const std::string& scene, float screenWidth, float screenHeight,
-                              const nlohmann::json& rewardedVideo, const std::string& platform);
+                              const std::string& platform);
 
 }  // namespace stackrunner

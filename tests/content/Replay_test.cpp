@@ -4,6 +4,7 @@
 // damaged tape is refused or stops with a clear message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -151,6 +152,68 @@ TEST(Replay, TheScreenHashLeavesOutTheAppsPersistentCanvases) {
   addCanvas("GamePanel", false);
   game.Step(1.f / 60.f);
   EXPECT_NE(stackrunner::HashGameState(game.Engine()).screen, before.screen) << "a game panel";
+}
+
+// A session with the players' own sponsor video (the overlay, the game in the background
+// while it shows): the player watches the revival's video to its end or closes it early with
+// the overlay's close button. Played back headless, the same overlay takes the same press,
+// so the whole session plays back, every hash equal, the video's outcome included. The
+// scripted stand-in that window sessions were once played back with (a video watched to its
+// end, 300 frames) only fits the first.
+struct OverlayCase {
+  const char* name;
+  Json whileShowing;  // the steps while the video shows
+  bool revived;
+};
+
+Json OverlayScript(const OverlayCase& c) {
+  Json script = Json::parse(R"({
+    "saves": {"FirstPlay": 1, "CurrentLevel": 2, "CurrentLevelUI": 2, "MaxCubeBonus": 3,
+              "MaxBallNum": 1, "IsTutAddCube": 1},
+    "rewardedVideo": "overlay", "seed": 5,
+    "steps": [
+      {"until": "UpdateInfoMap", "maxFrames": 600}, {"frames": 10},
+      {"axis": 0.001}, {"frames": 1}, {"axis": 0},
+      {"until": "ShowRevival", "maxFrames": 3000}, {"frames": 20},
+      {"press": "Canvas/PanelReturnCheckPoint/Card/BtnRevival"}, {"frames": 30},
+      {"snapshot": "showing"}
+    ]})");
+  for (const Json& step : c.whileShowing) script["steps"].push_back(step);
+  script["steps"].push_back({{"frames", 360}});
+  script["steps"].push_back({{"snapshot", "after"}});
+  return script;
+}
+
+TEST(Replay, APlayersSponsorVideoPlaysBackWholeWatchedOrClosedEarly) {
+  const OverlayCase cases[] = {
+      {"watched to its end", Json::parse(R"([{"frames": 300}])"), true},
+      {"closed early",
+       Json::parse(R"([{"frames": 45}, {"press": "SponsorOverlay/Cover/Card/Close"}])"), false},
+  };
+  for (const OverlayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [replay, original] = Record(OverlayScript(c));
+    ASSERT_TRUE(original["problems"].empty()) << original["problems"].dump(1);
+    ASSERT_EQ(original["snapshots"][0]["background"], true) << "the video has the game away";
+    ASSERT_EQ(original["snapshots"][1]["background"], false);
+    const auto revived = [](const Json& trace) {
+      return std::any_of(trace["events"].begin(), trace["events"].end(),
+                         [](const Json& e) { return e["event"] == "Revival"; });
+    };
+    EXPECT_EQ(revived(original), c.revived) << original["events"].dump();
+
+    const Json played = PlayBack(stackrunner::WriteReplay(replay));
+    ASSERT_FALSE(played.contains("error")) << played["error"];
+    EXPECT_TRUE(played["problems"].empty()) << played["problems"].dump(1);
+    EXPECT_EQ(played["frame"], original["frame"]);
+    EXPECT_EQ(played["events"], original["events"]);
+    EXPECT_EQ(played["saves"], original["saves"]);
+
+    ReplayFile scripted = replay;
+    scripted.launch["rewardedVideo"] = {{"outcome", "earned"}, {"frames", 300}};
+    const Json stoodIn = PlayBack(stackrunner::WriteReplay(scripted));
+    EXPECT_EQ(stoodIn["problems"].empty(), c.revived) << stoodIn["problems"].dump(1);
+  }
 }
 
 class ShippedLevelReplay : public ::testing::TestWithParam<int> {};

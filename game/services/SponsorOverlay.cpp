@@ -1,4 +1,4 @@
-#include "app/common/SponsorOverlay.h"
+#include "game/services/SponsorOverlay.h"
 
 #include <string>
 
@@ -39,7 +39,9 @@ engine::Text* Label(engine::Transform* parent, const glm::vec2& position, const 
 
 }  // namespace
 
-SponsorOverlay::SponsorOverlay(std::shared_ptr<stackrunner::OverlayRewardedVideo> video)
+namespace stackrunner {
+
+SponsorOverlay::SponsorOverlay(std::shared_ptr<OverlayRewardedVideo> video)
     : video_(std::move(video)) {
   engine::GameObject* root = engine::GameObject::Create("SponsorOverlay");
   engine::Object::DontDestroyOnLoad(root);
@@ -82,7 +84,7 @@ SponsorOverlay::SponsorOverlay(std::shared_ptr<stackrunner::OverlayRewardedVideo
   crossImage->color = ink;
   crossImage->raycastTarget = false;
   auto* button = close->AddComponent<engine::Button>();
-  std::weak_ptr<stackrunner::OverlayRewardedVideo> weak = video_;
+  std::weak_ptr<OverlayRewardedVideo> weak = video_;
   button->onClick.AddListener([weak] {
     if (auto v = weak.lock()) v->CloseEarly();
   });
@@ -104,3 +106,5 @@ void SponsorOverlay::Update() {
     countdown_->text = std::to_string(seconds);
   }
 }
+
+}  // namespace stackrunner
