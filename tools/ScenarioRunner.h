@@ -60,6 +60,9 @@ class ScenarioRunner {
   void Run();
   /// The trace so far (complete once Done()).
   nlohmann::json Trace() const;
+  /// The trace's problems so far (a replay that differed from its recording, a wait that
+  /// ran out...), each {"frame", "problem"}.
+  const nlohmann::json& Problems() const { return problems_; }
 
  private:
   ScenarioRunner();

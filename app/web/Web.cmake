@@ -100,12 +100,19 @@ target_link_libraries(render PUBLIC engine)
 target_compile_definitions(render PRIVATE STACKRUNNER_FONT_FILE="/fonts/DejaVuSans-Bold.ttf"
   STACKRUNNER_FONT_FALLBACK="/fonts/DejaVuSans-Bold.ttf")
 
+# A replay played in the page (app/web/WebReplay) is played as the command line plays it:
+# the headless game and the scenario runner, with the playtest bot a script may call on.
+add_library(tools STATIC ${CMAKE_SOURCE_DIR}/tools/HeadlessGame.cpp
+  ${CMAKE_SOURCE_DIR}/tools/ScenarioRunner.cpp ${CMAKE_SOURCE_DIR}/tools/PlaytestBot.cpp
+  ${CMAKE_SOURCE_DIR}/tools/PlaytestPlanner.cpp)
+target_link_libraries(tools PUBLIC game engine)
+
 # The page: the game's module next to our own index.html and page.js.
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp
   ${CMAKE_SOURCE_DIR}/app/common/*.cpp)
 add_executable(stackrunner-web ${WEB_APP_SOURCES})
-target_link_libraries(stackrunner-web PRIVATE game render engine)
+target_link_libraries(stackrunner-web PRIVATE tools game render engine)
 target_link_options(stackrunner-web PRIVATE ${WEB_LINK_OPTIONS})
 set_target_properties(stackrunner-web PROPERTIES OUTPUT_NAME stackrunner SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})

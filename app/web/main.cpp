@@ -19,7 +19,9 @@
 //
 // The session is recorded as it is played (SessionReplay, docs/REPLAYS.md);
 // stackrunnerPage.saveReplay() (and the settings panel's "save replay" link) downloads the
-// replay so far.
+// replay so far. stackrunnerPage.playReplay(text) reloads the page as index.html?replay to
+// play a replay file instead of the game (WebReplay): no saves, input or analytics of the
+// page's own; stackrunnerPage.replayResult() says how it went.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -36,6 +38,7 @@
 #include "app/common/SessionReplay.h"
 #include "app/web/ScreenReport.h"
 #include "app/web/WebInput.h"
+#include "app/web/WebReplay.h"
 #include "engine/Engine.h"
 #include "engine/net/FetchHttpTransport.h"
 #include "engine/outbox/WebStorageEventOutbox.h"
@@ -83,6 +86,20 @@ struct WebApp {
 
 WebApp* gApp = nullptr;
 
+// A replay played in place of the game (index.html?replay).
+struct WebReplayApp {
+  std::unique_ptr<WebReplay> replay;  // null when it could not be played
+  std::string error;
+  render::Renderer renderer;
+  int framesPerDraw = 1;
+  int width = 0;
+  int height = 0;
+  bool drewFirstFrame = false;
+  std::string result;
+};
+
+WebReplayApp* gReplay = nullptr;
+
 // The page's script offers these; see page.js.
 // clang-format off
 EM_JS(void, PageFirstFrame, (), { if (window.stackrunnerPage) stackrunnerPage.firstFrame(); });
@@ -125,6 +142,20 @@ EM_JS(char*, PageAnalyticsEndpoint, (), {
   var p = _malloc(n);
   stringToUTF8(s, p, n);
   return p;
+});
+// The replay the page was opened to play (stackrunnerPage.playReplay), malloc'ed; null when
+// it was opened to play the game.
+EM_JS(char*, PagePendingReplay, (), {
+  var text = window.stackrunnerPage ? stackrunnerPage.pendingReplay() : null;
+  if (typeof text !== 'string') return 0;
+  var n = lengthBytesUTF8(text) + 1;
+  var p = _malloc(n);
+  stringToUTF8(text, p, n);
+  return p;
+});
+// Tape frames played per drawn frame (index.html?replay=N; 1 by default).
+EM_JS(int, PageReplayFramesPerDraw, (), {
+  return window.stackrunnerPage ? stackrunnerPage.replayFramesPerDraw() : 1;
 });
 // navigator.deviceMemory (GB, Chrome only; 0 elsewhere).
 EM_JS(double, PageDeviceMemoryGB, (), { return Number(navigator.deviceMemory) || 0; });
@@ -169,18 +200,24 @@ void ApplyFrameRate(WebApp& app) {
   }
 }
 
+// Gives the canvas as many pixels as its CSS box times the (capped) device pixel ratio;
+// `width` and `height` are its pixels so far and then.
+void FitCanvas(int& width, int& height, double& cssWidth, double& cssHeight) {
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  if (w == width && h == height) return;
+  emscripten_set_canvas_element_size(kCanvas, w, h);
+  width = w;
+  height = h;
+}
+
 void DrawFrame() {
   WebApp& app = *gApp;
   double cssWidth = 0, cssHeight = 0;
-  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
-  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-  if (width != app.width || height != app.height) {
-    emscripten_set_canvas_element_size(kCanvas, width, height);
-    app.width = width;
-    app.height = height;
-  }
+  FitCanvas(app.width, app.height, cssWidth, cssHeight);
+  const int width = app.width, height = app.height;
   const render::Viewport game = render::Renderer::GameViewport(width, height);
   engine::UiSystem::Current()->SetScreenSize(glm::vec2(game.width, game.height));
   app.input.SetGameArea(game, width, height, cssWidth, cssHeight);
@@ -210,6 +247,45 @@ void DrawFrame() {
 
 void Frame() {
   Guarded("frame", DrawFrame);
+}
+
+// A frame of a replay: the tape's next frames, drawn. The interface keeps the replay's own
+// screen size (its input was recorded on it).
+void DrawReplayFrame() {
+  WebReplayApp& app = *gReplay;
+  double cssWidth = 0, cssHeight = 0;
+  FitCanvas(app.width, app.height, cssWidth, cssHeight);
+  app.replay->Play(app.framesPerDraw);
+  app.renderer.Render(app.width, app.height, 0);
+  if (!app.drewFirstFrame) {
+    app.drewFirstFrame = true;
+    PageFirstFrame();
+  }
+  if (app.replay->Done()) emscripten_cancel_main_loop();
+}
+
+void ReplayFrame() {
+  Guarded("replay", DrawReplayFrame);
+}
+
+// Plays the replay `text` instead of the game; false when the page cannot show it.
+bool StartReplay(const std::string& text) {
+  gReplay = new WebReplayApp();  // lives as long as the page
+  gReplay->framesPerDraw = std::max(1, PageReplayFramesPerDraw());
+  gReplay->replay = WebReplay::Start(text, gReplay->error);
+  if (gReplay->replay == nullptr) {
+    engine::Log::Warning("replay: " + gReplay->error);
+    PageFailed(("This replay cannot be played here: " + gReplay->error).c_str());
+    PageReady();
+    return true;
+  }
+  if (!gReplay->renderer.Initialize()) {
+    PageFailed("The game could not start its graphics in this browser (WebGL 2).");
+    return false;
+  }
+  emscripten_set_main_loop(ReplayFrame, 0, false);
+  PageReady();
+  return true;
 }
 
 bool OpenInNewTab(const std::string& url) {
@@ -284,6 +360,18 @@ EMSCRIPTEN_KEEPALIVE const char* stackrunner_replay() {
   return gApp->replayText.c_str();
 }
 
+/// The replay being played (index.html?replay) as the command line's trace with "done" and
+/// "frames", or {"error"} when it could not be played; null when the page plays the game.
+/// JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* stackrunner_replay_result() {
+  if (gReplay == nullptr) return "null";
+  Guarded("replay", [] {
+    gReplay->result = gReplay->replay != nullptr ? gReplay->replay->Result().dump()
+                                                 : nlohmann::json{{"error", gReplay->error}}.dump();
+  });
+  return gReplay->result.c_str();
+}
+
 /// The ScreenReport of the last frame, JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* stackrunner_state() {
   if (gApp == nullptr) return "null";
@@ -318,6 +406,11 @@ int main() {
     PageLog(static_cast<int>(e.level),
             ("[" + std::string(engine::ToString(e.level)) + "] " + e.message).c_str());
   });
+  if (char* replay = PagePendingReplay()) {
+    const std::string text = replay;
+    std::free(replay);
+    return StartReplay(text) ? 0 : 1;
+  }
   gApp = new WebApp();  // lives as long as the page
   auto backend = std::make_unique<engine::WebStoragePrefsBackend>(
       engine::WebStoragePrefsBackend::LocalStorage());

@@ -25,6 +25,12 @@
 //   120 times from one drawn frame's end to the next's (those delays in frames); stepMs,
 //   steps and gameSeconds the game's own time in its frames (Engine::Step, no drawing),
 //   their number and the game time they stepped.
+// - stackrunnerPage.playReplay(text[, framesPerDraw]) plays a replay file (docs/REPLAYS.md),
+//   one recorded natively say, in place of the game: the text is kept in sessionStorage and
+//   the page opened again as index.html?replay (?replay=N plays N of its frames per drawn
+//   frame). It is played as `stackrunner-cli replay` plays it, checked against its state
+//   hashes; replayResult() gives the command line's trace of it ("frame", "problems") with
+//   "done", and each difference is logged to the console as it is found.
 (function () {
   'use strict';
 
@@ -42,6 +48,10 @@
     list.push(value);
     if (list.length > 120) list.shift();
   }
+
+  var kReplayKey = 'stackrunner.replay';
+  // index.html?replay or ?replay=N: the page plays the replay playReplay kept.
+  var replayQuery = /(?:^|[?&])replay(?:=(\d+))?(?:&|$)/.exec(location.search);
 
   var turn = document.getElementById('turn');
   // A touch screen wider than tall and low: a phone on its side (not a computer's window).
@@ -152,6 +162,24 @@
     state: function () {
       if (!ready) return null;
       return JSON.parse(Module.UTF8ToString(Module._stackrunner_state()));
+    },
+    // Opens the page again to play the replay file `text` in place of the game.
+    playReplay: function (text, framesPerDraw) {
+      sessionStorage.setItem(kReplayKey, String(text));
+      var n = Math.max(1, Math.floor(Number(framesPerDraw) || 1));
+      location.assign(location.pathname + '?replay' + (n > 1 ? '=' + n : ''));
+    },
+    // The replay the page was opened to play, or null (the game's start asks).
+    pendingReplay: function () {
+      return replayQuery ? sessionStorage.getItem(kReplayKey) || '' : null;
+    },
+    replayFramesPerDraw: function () {
+      return replayQuery && replayQuery[1] ? Number(replayQuery[1]) : 1;
+    },
+    // How the replay being played went so far; null when the page plays the game.
+    replayResult: function () {
+      if (!ready) return null;
+      return JSON.parse(Module.UTF8ToString(Module._stackrunner_replay_result()));
     },
   };
 

@@ -56,6 +56,12 @@
 //      visit's events reach it, marked as the web's; a visit while the collector fails
 //      keeps its events, beacons them when the page is left, and the next visit delivers
 //      them: every event once, numbered without a gap.
+//  21. native replay: a session recorded by the native build (stackrunner-cli run --record:
+//      a run that fails, the revival's sponsor video closed early with the overlay's close
+//      button, the game in the background meanwhile) plays in the page
+//      (stackrunnerPage.playReplay) with every state hash equal and the same events as the
+//      native run, leaving the page's saves alone; the same replay with one hash changed is
+//      reported at that frame in the command line's words.
 //
 // Built for a loaded machine: every wait is for something the page reports (the game's
 // ScreenReport through stackrunnerPage.state(): scene, texts, controls and whether a tween
@@ -1777,6 +1783,109 @@ async function replayed(browser, origin) {
         `exit ${played.code}: ${JSON.stringify(problems).slice(0, 300)}`);
 }
 
+// A native session with the players' sponsor video, closed early: the run fails, the
+// revival's video shows (the game in the background), and the overlay's close button ends
+// it; then the lose panel's time runs on.
+const kNativeScript = {
+  saves: {FirstPlay: 1, CurrentLevel: 2, CurrentLevelUI: 2, MaxCubeBonus: 3, MaxBallNum: 1,
+          IsTutAddCube: 1},
+  rewardedVideo: 'overlay',
+  seed: 11,
+  steps: [
+    {until: 'UpdateInfoMap', maxFrames: 600}, {frames: 10},
+    {axis: 0.001}, {frames: 1}, {axis: 0},
+    {until: 'ShowRevival', maxFrames: 3000}, {frames: 20},
+    {press: 'Canvas/PanelReturnCheckPoint/Card/BtnRevival'}, {frames: 45},
+    {press: 'SponsorOverlay/Cover/Card/Close'}, {frames: 120},
+  ],
+};
+
+/// Plays the replay file `text` in `page` (stackrunnerPage.playReplay) and waits for its end;
+/// the page's result (the command line's trace, with "done"), or what it said last.
+async function playInPage(page, text, what) {
+  await page.evaluate((t) => stackrunnerPage.playReplay(t, 4), text);
+  const until = Date.now() + kLoadMs;
+  let last = null;
+  for (;;) {
+    try {
+      last = await bounded(
+          page.evaluate(() => window.stackrunnerPage ? stackrunnerPage.replayResult() : null),
+          kLookMs, what);
+    } catch {
+      last = null;  // the page is being opened again, or too busy to answer: look again
+    }
+    if (last && (last.done || last.error)) return last;
+    if (Date.now() > until) throw new Error(`${what}: no end within ${kLoadMs / 1000} s`);
+    await sleep(kPollMs);
+  }
+}
+
+async function nativeReplay(browser, origin) {
+  begin('21. native replay: a session recorded natively plays in the page, every hash equal');
+  const script = path.join(artifacts, 'native-session.json');
+  const file = path.join(artifacts, 'native-session.replay.json');
+  fs.writeFileSync(script, JSON.stringify(kNativeScript));
+  const run = runCli(['run', script, '--record', file]);
+  let native = null;
+  try {
+    native = JSON.parse(run.out);
+  } catch {
+  }
+  must('the native build records the session', run.code === 0 && native && fs.existsSync(file),
+       `exit ${run.code}: ${run.err.trim().slice(0, 300)}`);
+  const text = fs.readFileSync(file, 'utf8');
+  const recorded = JSON.parse(text);
+  report.nativeReplay = {frames: recorded.frames, bytes: text.length};
+
+  const context = await newPhone(browser, origin);
+  const page = await context.newPage();
+  livePage = page;
+  watch(page, 'native replay');
+  await page.goto(`${origin}/index.html`);
+  await home(page, 'the home screen before the replay');
+  const savesBefore = await page.evaluate(() => JSON.stringify(Object.entries(localStorage)));
+  const played = await playInPage(page, text, 'the native replay in the page');
+  check('the page plays the native replay to its end',
+        !played.error && played.frame === recorded.frames,
+        played.error ?? `${played.frame} of ${recorded.frames} frames`);
+  check('a native session plays in WebAssembly with every state hash equal',
+        played.problems?.length === 0, JSON.stringify(played.problems).slice(0, 300));
+  const events = (trace) => JSON.stringify((trace.events ?? []).map((e) => [e.frame, e.event]));
+  check('the page\'s playback posts the native run\'s events at the same frames',
+        events(played) === events(native) &&
+            played.events.some((e) => e.event === 'ShowRevival') &&
+            !played.events.some((e) => e.event === 'Revival'),
+        `${played.events?.length} events, ${native.events.length} natively`);
+  check('the replay ends in the page as it did natively: the same saves',
+        JSON.stringify(played.saves) === JSON.stringify(native.saves));
+  check('playing a replay leaves the page\'s own saves alone',
+        (await page.evaluate(() => JSON.stringify(Object.entries(localStorage)))) === savesBefore);
+
+  // One hash changed: the page says where, as the command line does.
+  const hashes = Buffer.from(recorded.hashes, 'base64');
+  hashes[1 + 4 * 1] ^= 0x01;  // the first hash's stack part (after its frame step byte)
+  const changed = JSON.stringify({...recorded, hashes: hashes.toString('base64')});
+  const changedFile = path.join(artifacts, 'native-session-changed.replay.json');
+  fs.writeFileSync(changedFile, changed);
+  const cli = runCli(['replay', changedFile]);
+  let cliProblems = [];
+  try {
+    cliProblems = JSON.parse(cli.out).problems;
+  } catch {
+  }
+  const differed = await playInPage(page, changed, 'the changed replay in the page');
+  const said = (p) => (p ?? []).map((x) => `${x.frame}: ${x.problem}`).join('; ');
+  check('a difference is reported in the page as the command line reports it',
+        cli.code === 1 && cliProblems.length === 1 && said(differed.problems) === said(cliProblems) &&
+            /^replay: frame 60 differs from the recording in stack/.test(cliProblems[0].problem),
+        `page: ${said(differed.problems)}; command line (exit ${cli.code}): ${said(cliProblems)}`);
+  check('the page logs the difference to the console',
+        report.console.some((l) => l.startsWith('native replay') &&
+                                   l.includes('replay: frame 60 differs from the recording')));
+  livePage = null;
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(artifacts, {recursive: true});
   for (const f of fs.readdirSync(artifacts)) fs.rmSync(path.join(artifacts, f), {force: true});
@@ -1810,6 +1919,7 @@ async function main() {
     await turned(browser, server.origin);
     await replayed(browser, server.origin);
     await analytics(browser, server.origin);
+    await nativeReplay(browser, server.origin);
   } catch (e) {
     check(`step "${step}" goes to its end`, false, e.message);
     if (livePage && !livePage.isClosed()) {
