@@ -88,7 +88,6 @@ class GameSession {
     engine::Platform::ApplySettings();
     stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::PrefStore::SetCurrent(&prefs_);
-    stackrunner::GamePlayController::instance.Reset();
     stackrunner::AdsManager::SetProvider(std::make_shared<stackrunner::ScriptedRewardedVideo>());
     stackrunner::AnalyticsService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
     stackrunner::SocialEventService::SetSink(std::make_shared<stackrunner::MemoryAnalyticsSink>());
@@ -96,7 +95,6 @@ class GameSession {
   ~GameSession() {
     engine::Input::ClearAxisOverride("Horizontal");
     engine_.reset();
-    stackrunner::GamePlayController::instance.Reset();
     engine::PrefStore::SetCurrent(nullptr);
   }
   GameSession(const GameSession&) = delete;

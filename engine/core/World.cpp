@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/Engine.h"
+#include "engine/core/InstanceSlot.h"
 
 namespace engine {
 
@@ -11,6 +12,17 @@ World::World() = default;
 
 World::~World() {
   DestroyAll();
+  // Destroy hooks above still read the instances; then no static slot keeps one of them.
+  for (InstanceSlotBase* slot : std::vector<InstanceSlotBase*>(instanceSlots_)) slot->Empty();
+  instanceSlots_.clear();
+}
+
+void World::KeepInstanceSlot(InstanceSlotBase* slot) {
+  instanceSlots_.push_back(slot);
+}
+
+void World::ForgetInstanceSlot(InstanceSlotBase* slot) {
+  std::erase(instanceSlots_, slot);
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {

@@ -30,6 +30,8 @@
 
 namespace engine {
 
+class InstanceSlotBase;
+
 class World {
  public:
   World();
@@ -110,6 +112,10 @@ class World {
 
  private:
   friend class Transform;
+  friend class InstanceSlotBase;
+  // The static slots holding an instance of this world (InstanceSlot): emptied when it goes.
+  void KeepInstanceSlot(InstanceSlotBase* slot);
+  void ForgetInstanceSlot(InstanceSlotBase* slot);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void QueueStart(Component* c);
@@ -169,6 +175,7 @@ class World {
   uint64_t structureVersion_ = 1;
   mutable std::vector<FoundType> found_;
   std::vector<Transform*> roots_;
+  std::vector<InstanceSlotBase*> instanceSlots_;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   // FlushDestroyed's working lists, kept so their capacity survives from frame to frame.

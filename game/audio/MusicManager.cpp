@@ -7,10 +7,8 @@
 
 namespace stackrunner {
 
-engine::Ref<MusicManager> MusicManager::instance;
-
 void MusicManager::Start() {
-  if (!instance.IsLive()) instance = this;
+  instance.ClaimIfFree(this);
   authoredVolume_.clear();
   for (const engine::Ref<engine::AudioSource>& source : audioBG)
     authoredVolume_.push_back(source.IsLive() ? source->volume : 1.f);

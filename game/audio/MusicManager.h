@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class MusicManager : public engine::Component {
   const char* TypeName() const override { return "MusicManager"; }
 
   /// The live music holder: the first MusicManager to start.
-  static engine::Ref<MusicManager> instance;
+  static inline engine::InstanceSlot<MusicManager> instance;
 
   /// Editor: the background music sources.
   std::vector<engine::Ref<engine::AudioSource>> audioBG;

@@ -13,10 +13,8 @@
 
 namespace stackrunner {
 
-engine::Ref<SoundManager> SoundManager::instance;
-
 void SoundManager::Start() {
-  if (!instance.IsLive()) instance = this;
+  instance.ClaimIfFree(this);
   SetVolume();
 }
 

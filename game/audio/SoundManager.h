@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class SoundManager : public engine::Component {
   const char* TypeName() const override { return "SoundManager"; }
 
   /// The live sound player: the first SoundManager to start.
-  static engine::Ref<SoundManager> instance;
+  static inline engine::InstanceSlot<SoundManager> instance;
 
   // Editor data.
   /// Plays every effect; buttons with a clip of their own play it here too.

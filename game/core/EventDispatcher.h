@@ -2,9 +2,10 @@
 /// EventDispatcher: the bus that carries run events between gameplay and interface.
 ///
 /// Listeners of an event are called synchronously, in registration order. The bus is a
-/// component of an object of its own, found or created on first use (SingletonComponent);
-/// it lives in the scene where it was first needed and goes with it. Components normally
-/// reach it through EventDispatcherExtension, which looks the instance up on every call.
+/// component of an object of its own, found or created on first use (Instance()); it lives in
+/// the scene where it was first needed and goes with it. A second bus destroys its own object
+/// at creation. Components normally reach it through EventDispatcherExtension, which looks
+/// the instance up on every call.
 ///
 /// Posting (PostEvent):
 /// 1. no entry for the event: return, silently;
@@ -25,15 +26,26 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "game/core/EventID.h"
 #include "game/core/Listener.h"
-#include "game/core/SingletonComponent.h"
 
 namespace stackrunner {
 
-class EventDispatcher : public SingletonComponent<EventDispatcher> {
+class EventDispatcher : public engine::Component {
  public:
   static constexpr const char* kTypeName = "EventDispatcher";
+  const char* TypeName() const override { return kTypeName; }
+
+  /// The live bus: the one claimed, else the first live bus of the world, else a new object
+  /// named "EventDispatcher" with one. Needs a current engine.
+  static EventDispatcher* Instance() { return instance_.FindOrCreate(); }
+  /// True when a bus is live, without finding or creating one.
+  static bool HasInstance() { return instance_.IsLive(); }
+
+  /// Creation hook: the first bus is the instance; a second one removes its own object.
+  void Awake() override { instance_.Claim(this); }
 
   /// Appends `callback` to the event's list (a second registration of the same listener adds
   /// a second entry, so each post calls it twice).
@@ -64,6 +76,7 @@ class EventDispatcher : public SingletonComponent<EventDispatcher> {
   void DropEntryIfEmpty(EventID eventID, const std::shared_ptr<ListenerList>& list);
 
   std::map<EventID, std::shared_ptr<ListenerList>> _listenersDict;
+  static inline engine::InstanceSlot<EventDispatcher> instance_;
 };
 
 }  // namespace stackrunner

@@ -35,8 +35,6 @@
 
 namespace stackrunner {
 
-engine::Ref<GameManager> GameManager::instance;
-
 namespace {
 
 engine::Image* FindLoadingBar() {
@@ -52,13 +50,7 @@ engine::Image* FindLoadingBar() {
 }  // namespace
 
 void GameManager::Awake() {
-  if (!instance.IsLive()) {
-    instance = this;
-  } else if (instance.Get() != this) {
-    engine::Object::Destroy(GetGameObject());
-    return;
-  }
-  engine::Object::DontDestroyOnLoad(GetGameObject());
+  if (!instance.ClaimPersistent(this)) return;
   CheckAndOptimizeQuality();
 }
 

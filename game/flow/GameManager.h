@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 
@@ -27,7 +28,7 @@ class GameManager : public engine::Component {
   const char* TypeName() const override { return "GameManager"; }
 
   /// The one live GameManager.
-  static engine::Ref<GameManager> instance;
+  static inline engine::InstanceSlot<GameManager> instance;
 
   static constexpr const char* kLoadingScene = "Loading";
   static constexpr const char* kGamePlayScene = "GamePlay";

@@ -40,8 +40,6 @@
 
 namespace stackrunner {
 
-engine::Ref<GamePlayController> GamePlayController::instance;
-
 namespace {
 
 constexpr const char* kTag = "GamePlayController";
@@ -68,8 +66,9 @@ std::string GamePlayController::MapPath(int level) {
 }
 
 void GamePlayController::Awake() {
-  if (!instance.IsLive()) {
-    instance = this;
+  const bool first = !instance.IsLive();
+  if (!instance.ClaimPersistent(this)) return;
+  if (first) {
     // Started in the gameplay scene without the loading scene (a tool, --scene GamePlay):
     // no GameManager wrote the first-launch values, so a store without saves would play
     // "LEVEL 0" with no upgrades. Written before anything of this scene reads them; a store
@@ -77,11 +76,7 @@ void GamePlayController::Awake() {
     if (!GameManager::instance.IsLive() && !engine::Prefs::HasKey(KeySave::FirstPlay) &&
         !engine::Prefs::HasKey(KeySave::CurrentLevel))
       FirstPlayData::Apply();
-  } else if (instance.Get() != this) {
-    engine::Object::Destroy(GetGameObject());
-    return;
   }
-  engine::Object::DontDestroyOnLoad(GetGameObject());
 }
 
 void GamePlayController::Start() {

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class GamePlayController : public engine::Component {
   const char* TypeName() const override { return "GamePlayController"; }
 
   /// The one live controller (not live before the gameplay scene was loaded).
-  static engine::Ref<GamePlayController> instance;
+  static inline engine::InstanceSlot<GamePlayController> instance;
 
   /// Resource path prefix of the map templates; the level number follows in decimal.
   static constexpr const char* kMapPathPrefix = "Maps/Map";

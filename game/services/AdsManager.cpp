@@ -7,7 +7,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/Time.h"
-#include "game/services/PersistentInstance.h"
 #include "game/services/ScriptedRewardedVideo.h"
 
 namespace stackrunner {
@@ -78,7 +77,7 @@ void AdsManager::Unsubscribe() {
 }
 
 void AdsManager::Start() {
-  if (!ClaimPersistentInstance(instance, this)) return;
+  if (!instance.ClaimPersistent(this)) return;
 
   appKey = engine::Settings::GetString(kAppKeySetting);
   engine::Log::Info("AdsManager: starting the rewarded video service");

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "game/services/IRewardedVideoProvider.h"
 
@@ -37,7 +38,7 @@ class AdsManager : public engine::Component {
   static constexpr const char* kAppKeySetting = "adsAppKey";
 
   /// The one live wrapper (empty until a manager started).
-  static inline engine::Ref<AdsManager> instance;
+  static inline engine::InstanceSlot<AdsManager> instance;
   /// The app's key at the advertising service, read from the settings at Start.
   static inline std::string appKey;
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/platform/Platform.h"
-#include "game/services/PersistentInstance.h"
 
 namespace stackrunner {
 namespace {
@@ -25,7 +24,7 @@ IAnalyticsSink& AnalyticsService::Sink() {
 }
 
 void AnalyticsService::Awake() {
-  if (!ClaimPersistentInstance(instance, this)) return;
+  if (!instance.ClaimPersistent(this)) return;
   Sink().Send({kPrimaryService, kAppOpenEvent, {}, std::nullopt});
 }
 

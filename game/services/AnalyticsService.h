@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "game/services/IAnalyticsSink.h"
 
@@ -24,7 +25,7 @@ class AnalyticsService : public engine::Component {
   static constexpr const char* kAppOpenEvent = "app_open";
 
   /// The one live wrapper.
-  static inline engine::Ref<AnalyticsService> instance;
+  static inline engine::InstanceSlot<AnalyticsService> instance;
 
   /// Chooses where events go from now on; null restores a fresh in-memory sink.
   static void SetSink(std::shared_ptr<IAnalyticsSink> sink);

@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
-#include "game/services/PersistentInstance.h"
 
 namespace stackrunner {
 namespace {
@@ -26,7 +25,7 @@ IAnalyticsSink& SocialEventService::Sink() {
 }
 
 void SocialEventService::Awake() {
-  if (!ClaimPersistentInstance(Instance, this)) return;
+  if (!Instance.ClaimPersistent(this)) return;
   // The stand-in service has nothing to wait for: it is ready at once.
   OnInitComplete(true);
 }

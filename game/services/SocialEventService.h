@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "game/services/IAnalyticsSink.h"
 
@@ -25,7 +26,7 @@ class SocialEventService : public engine::Component {
   static constexpr const char* kLevelEventPrefix = "PlayLevel";
 
   /// The one live wrapper.
-  static inline engine::Ref<SocialEventService> Instance;
+  static inline engine::InstanceSlot<SocialEventService> Instance;
 
   /// Chooses where events go from now on; null restores a fresh in-memory sink.
   static void SetSink(std::shared_ptr<IAnalyticsSink> sink);

@@ -30,7 +30,7 @@
 namespace stackrunner {
 
 void NotiRW::Start() {
-  instance = this;
+  instance.Take(this);
 }
 
 void NotiRW::SetLastSibling() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class NotiRW : public engine::Component {
   const char* TypeName() const override { return "NotiRW"; }
 
   /// The toast in use: set when a toast starts (the latest one wins), never cleared.
-  static inline engine::Ref<NotiRW> instance;
+  static inline engine::InstanceSlot<NotiRW> instance;
 
   /// Rest local positions, layout units: the amount and its icon side by side 170 apart,
   /// the message where the amount starts.

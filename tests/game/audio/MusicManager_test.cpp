@@ -34,7 +34,6 @@ class MusicManagerTest : public ::testing::Test {
     music_ = host->AddComponent<MusicManager>();
     music_->audioBG = {sources_[0], sources_[1]};
   }
-  ~MusicManagerTest() override { MusicManager::instance.Reset(); }
 
   game_test::TestSaves saves_;
   engine::Engine engine_;

@@ -45,7 +45,6 @@ class SoundManagerTest : public ::testing::Test {
     sound_->shootball = Clip("shootball");
     sound_->dropBox = Clip("dropBox");
   }
-  ~SoundManagerTest() override { SoundManager::instance.Reset(); }
 
   const std::vector<engine::AudioVoice>& Voices() {
     return engine::AudioSystem::Current()->Mixer().Voices();

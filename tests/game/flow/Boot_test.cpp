@@ -38,18 +38,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-void ForgetInstances() {
-  GameManager::instance.Reset();
-  GamePlayController::instance.Reset();
-  MusicManager::instance.Reset();
-  SoundManager::instance.Reset();
-  AdsManager::instance.Reset();
-  AnalyticsService::instance.Reset();
-  SocialEventService::Instance.Reset();
-}
-
 TEST(Boot, LoadingFillsWaitsForServicesAndReachesGamePlayWithMapOne) {
-  ForgetInstances();
   game_test::TestSaves saves;
   engine::Engine engine;
   engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
@@ -106,7 +95,6 @@ TEST(Boot, LoadingFillsWaitsForServicesAndReachesGamePlayWithMapOne) {
   EXPECT_EQ(musicVoices, 1);
   SoundManager::instance->PlayCoin();
   EXPECT_TRUE(SoundManager::instance->audioFX->IsPlaying());
-  ForgetInstances();
 }
 
 std::string RunCli(const std::string& arguments) {

@@ -49,7 +49,6 @@ class CheckPointTest : public ::testing::Test {
         });
     engine_.Step(0.02f);  // starts: the sound manager takes its instance
   }
-  ~CheckPointTest() override { SoundManager::instance.Reset(); }
 
   engine::Collider& Body(const char* tag) {
     engine::GameObject* body = engine::GameObject::Create(tag);

@@ -27,15 +27,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-void ForgetInstances() {
-  GameManager::instance.Reset();
-  MusicManager::instance.Reset();
-  SoundManager::instance.Reset();
-  AdsManager::instance.Reset();
-  AnalyticsService::instance.Reset();
-  SocialEventService::Instance.Reset();
-}
-
 // The five services, each on an object of its own, by name.
 const std::vector<std::string> kServices = {"MusicManager", "SoundManager", "AnalyticsService",
                                             "SocialEventService", "AdsManager"};
@@ -54,7 +45,6 @@ void AddService(const std::string& name) {
 class GameManagerTest : public ::testing::Test {
  protected:
   GameManagerTest() {
-    ForgetInstances();
     engine::Platform::ResetForTests();
     engine::Platform::SetDeviceOverride(engine::DeviceInfo{2000, 512, 4096});
     engine_.Scenes().SetLoader([this](const std::string& name) {
@@ -62,10 +52,7 @@ class GameManagerTest : public ::testing::Test {
       return true;
     });
   }
-  ~GameManagerTest() override {
-    ForgetInstances();
-    engine::Platform::ResetForTests();
-  }
+  ~GameManagerTest() override { engine::Platform::ResetForTests(); }
 
   void BuildLoadingScene(const std::vector<std::string>& services) {
     bar_ = engine::GameObject::Create("ImageFill")->AddComponent<engine::Image>();
@@ -104,7 +91,7 @@ TEST_F(GameManagerTest, GradesTheDeviceWithStrictThresholds) {
     SCOPED_TRACE(testing::Message()
                  << c.device.processorFrequencyMHz << " MHz, " << c.device.graphicsMemoryMB
                  << " MB, " << c.device.systemMemoryMB << " MB");
-    GameManager::instance.Reset();
+    GameManager::instance.Reset();  // the last case's manager still lives here
     engine::Platform::SetQualityLevel(3);
     engine::Platform::SetDeviceOverride(c.device);
     auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -164,7 +151,6 @@ TEST_F(GameManagerTest, OneFillStepPerFrameEvenWhenFramesAreLong) {
 TEST_F(GameManagerTest, WaitsForEveryServiceAndReportsTheMissingOnesOnce) {
   for (const std::string& missing : kServices) {
     SCOPED_TRACE(missing);
-    ForgetInstances();
     loads_.clear();
     engine::Engine engine;  // a fresh world per case
     engine.Scenes().SetLoader([this](const std::string& name) {

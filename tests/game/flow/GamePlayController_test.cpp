@@ -39,8 +39,6 @@ class GamePlayControllerTest : public ::testing::Test {
   GamePlayControllerTest() {
     engine::Resources::SetContentRoot(STACKRUNNER_FIXTURES_DIR "/flow");
     RegisterGameComponents(engine::ComponentRegistry::Global());
-    GamePlayController::instance.Reset();
-    GameManager::instance.Reset();
     engine::Platform::ResetForTests();
     EventDispatcherExtension::RegisterListener(
         nullptr, EventID::UpdateInfoMap, [this](engine::Component* sender, const std::any&) {
@@ -50,11 +48,7 @@ class GamePlayControllerTest : public ::testing::Test {
           infoLengths_.push_back(map != nullptr ? map->totalLenght : -1.f);
         });
   }
-  ~GamePlayControllerTest() override {
-    GamePlayController::instance.Reset();
-    GameManager::instance.Reset();
-    engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
-  }
+  ~GamePlayControllerTest() override { engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR); }
 
   // Creates the controller (maxLevelNumber 10) and runs its start step.
   GamePlayController& Start(int loadLevel = 0) {
@@ -101,7 +95,6 @@ TEST_F(GamePlayControllerTest, StartLoadsTheSavedLevelOrTheEditorOverride) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Engine engine;
-    GamePlayController::instance.Reset();
     Prefs::DeleteAll();
     if (c.savedLevel != 0) Prefs::SetInt("CurrentLevel", c.savedLevel);
     auto* controller =
@@ -140,7 +133,6 @@ TEST_F(GamePlayControllerTest, AMapNumberWithoutATemplateLogsThePathAndLoadsMapO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     engine::Engine engine;
-    GamePlayController::instance.Reset();
     Prefs::SetInt("CurrentLevel", c.level);
     engine::LogCapture log;
     auto* controller =

@@ -28,7 +28,6 @@ class MapManagerTest : public ::testing::Test {
     map_->trackPath = path;
     flags_ = engine::GameObject::Create("Flags", root_->GetTransform());
   }
-  ~MapManagerTest() override { GameManager::instance.Reset(); }
 
   CheckPoint* AddFlag(const char* name, engine::GameObject* parent = nullptr) {
     engine::GameObject* flag =
@@ -151,7 +150,6 @@ TEST_F(MapManagerTest, SceneryIsHiddenOnlyOnDevicesThatAreNotCapable) {
     engine::GameObject* scenery = engine::GameObject::Create("Hills");
     scenery->SetTag("Background");
     engine::GameObject* road = engine::GameObject::Create("Road");
-    GameManager::instance.Reset();
     if (c.gameManager) {
       auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
       gm->DeviceQuality = c.deviceQuality;  // as graded at creation

@@ -54,10 +54,7 @@ class ShootBallTest : public ::testing::Test {
     runner_->Trail = trail;
     engine_.Step(kFrame);  // the sound manager takes its instance
   }
-  ~ShootBallTest() override {
-    SoundManager::instance.Reset();
-    engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
-  }
+  ~ShootBallTest() override { engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR); }
 
   void StackOf(int cubes) {
     runner_->cubeList.clear();

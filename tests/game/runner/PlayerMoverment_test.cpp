@@ -352,7 +352,6 @@ TEST_F(MovementTest, OnADeviceThatIsNotCapableTheFarClipComesFromTheGameManager)
   manager->CameraFarLow = 55.f;
   PlayerMoverment& r = MakeRunner();
   EXPECT_EQ(r.MainCam->GetComponent<engine::Camera>()->farClipPlane, 55.f);
-  stackrunner::GameManager::instance.Reset();
 }
 
 }  // namespace

@@ -56,8 +56,6 @@ class RunnerTest : public ::testing::Test {
   RunnerTest() {
     engine::Resources::SetContentRoot(STACKRUNNER_FIXTURES_DIR "/runner");
     stackrunner::RegisterGameComponents(engine::ComponentRegistry::Global());
-    GamePlayController::instance.Reset();
-    stackrunner::SoundManager::instance.Reset();
     stackrunner::GemManager::Load();
     // A controller as its start step leaves it, without loading a map (it stays disabled).
     controller_ =
@@ -74,8 +72,6 @@ class RunnerTest : public ::testing::Test {
   }
   ~RunnerTest() override {
     engine::Input::ClearAxisOverride("Horizontal");
-    GamePlayController::instance.Reset();
-    stackrunner::SoundManager::instance.Reset();
     engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
   }
 

@@ -47,10 +47,7 @@ class BallTest : public ::testing::Test {
     sounds_->dropBox = dropBoxClip_;
     engine_.Step(kFrame);  // the sound manager takes its instance
   }
-  ~BallTest() override {
-    SoundManager::instance.Reset();
-    engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
-  }
+  ~BallTest() override { engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR); }
 
   engine::GameObject* Box(const char* name, glm::vec3 position, const char* tag = "Obstacle",
                           const char* layer = "Default") {

@@ -39,7 +39,6 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
-  GamePlayController::instance.Reset();
   game_test::TestSaves saves;
   engine::LogCapture log;
   engine::Engine engine;
@@ -109,11 +108,9 @@ TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
   for (const std::string& sprite : bar->sprLevel) EXPECT_NE(atlas.Find(sprite), nullptr);
   for (const std::string& sprite : NotiRW::instance->spritesRW)
     EXPECT_NE(atlas.Find(sprite), nullptr);
-  GamePlayController::instance.Reset();
 }
 
 TEST(GamePlayScreen, PauseHomeButtonRebuildsTheMapAndShowsTheHomeScreen) {
-  GamePlayController::instance.Reset();
   game_test::TestSaves saves;
   engine::Engine engine;
   engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
@@ -145,7 +142,6 @@ TEST(GamePlayScreen, PauseHomeButtonRebuildsTheMapAndShowsTheHomeScreen) {
   EXPECT_FALSE(ui->UIPlay->ActiveSelf());
   EXPECT_EQ(engine.GetWorld().FindObjectOfType<PanelPause>(), nullptr);
   EXPECT_EQ(engine::Time::TimeScale(), 1.f);
-  GamePlayController::instance.Reset();
 }
 
 // Canvas rectangle of a widget of the screen.
@@ -160,7 +156,6 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 TEST(GamePlayScreen, TheInRunLayoutLeavesTheThumbsPathAndTheTopBarClear) {
-  GamePlayController::instance.Reset();
   game_test::TestSaves saves;
   engine::Engine engine;
   engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
@@ -201,7 +196,6 @@ TEST(GamePlayScreen, TheInRunLayoutLeavesTheThumbsPathAndTheTopBarClear) {
   EXPECT_FALSE(Overlap(toast, bar))
       << "toast top " << toast.Max().y << ", bar bottom " << bar.min.y;
   EXPECT_FALSE(Overlap(toast, RectOf(ui->btnPause)));
-  GamePlayController::instance.Reset();
 }
 
 }  // namespace

@@ -69,7 +69,6 @@ class UIGamePlayTest : public ::testing::Test {
   UIGamePlayTest() {
     engine::Resources::SetContentRoot(STACKRUNNER_FIXTURES_DIR "/ui");
     RegisterGameComponents(engine::ComponentRegistry::Global());
-    GamePlayController::instance.Reset();
     engine::Platform::ResetForTests();
     engine::Time::SetTimeScale(1.f);
     Set(KeySave::MaxCubeBonus, 3);
@@ -86,7 +85,6 @@ class UIGamePlayTest : public ::testing::Test {
   ~UIGamePlayTest() override {
     engine::Time::SetTimeScale(1.f);
     AdsManager::SetProvider(nullptr);
-    GamePlayController::instance.Reset();
     engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
   }
 
@@ -539,7 +537,6 @@ TEST_F(UIGamePlayTest, RePlayRefillsTheAllowancesAndReVivalKeepsThem) {
     engine::Object::Destroy(canvas_);
     engine::Object::Destroy(controller_->GetGameObject());
     engine_.Step(kFrame);
-    GamePlayController::instance.Reset();
   }
 }
 
@@ -719,7 +716,6 @@ TEST_F(UIGamePlayTest, UpgradesRaiseMaximumAndAllowanceByVideoUpToTheCubeCap) {
     engine::Object::Destroy(controller_->GetGameObject());
     engine::Object::Destroy(engine::GameObject::Find("Services"));
     engine_.Step(kFrame);
-    GamePlayController::instance.Reset();
   }
 }
 
@@ -793,7 +789,6 @@ TEST_F(UIGamePlayTest, TutorialFreezesAfterOneSecondAndItsButtonCompletesIt) {
     engine::Object::Destroy(canvas_);
     engine::Object::Destroy(controller_->GetGameObject());
     engine_.Step(kFrame);
-    GamePlayController::instance.Reset();
   }
 }
 
@@ -818,7 +813,6 @@ TEST_F(UIGamePlayTest, TutorialButtonPressedDuringTheWaitDoesNotFreezeTheGame) {
     engine::Object::Destroy(canvas_);
     engine::Object::Destroy(controller_->GetGameObject());
     engine_.Step(kFrame);
-    GamePlayController::instance.Reset();
   }
 }
 

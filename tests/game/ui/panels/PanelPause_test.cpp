@@ -77,7 +77,6 @@ class VolumeSlidersTest : public ::testing::Test, public panel_test::PanelScene 
     music->AddComponent<MusicManager>()->audioBG = {musicSource};
     Frames(1);
   }
-  ~VolumeSlidersTest() override { MusicManager::instance.Reset(); }
   engine::AudioSource* musicSource = nullptr;
 };
 

@@ -101,7 +101,6 @@ class PanelScene {
     stackrunner::AdsManager::SetProvider(nullptr);
     stackrunner::AnalyticsService::SetSink(nullptr);
     stackrunner::SocialEventService::SetSink(nullptr);
-    stackrunner::GamePlayController::instance.Reset();
     engine::Settings::Clear();
     engine::Platform::ResetForTests();
   }

@@ -1,11 +1,11 @@
-#include "game/core/SingletonComponent.h"
+// The bus instance: found or created on first use, one per world, gone with its scene.
+#include "game/core/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
 
 #include "engine/Engine.h"
-#include "game/core/EventDispatcher.h"
 #include "game/core/EventDispatcherExtension.h"
 
 namespace stackrunner {
@@ -22,7 +22,7 @@ int CountNamed(const std::string& name) {
   return n;
 }
 
-TEST(SingletonComponent, FirstUseCreatesOneBusObjectNamedAfterTheType) {
+TEST(EventDispatcherInstance, FirstUseCreatesOneBusObjectNamedAfterTheType) {
   Engine engine;
   EXPECT_FALSE(EventDispatcher::HasInstance());
   EventDispatcher* bus = EventDispatcher::Instance();
@@ -34,14 +34,14 @@ TEST(SingletonComponent, FirstUseCreatesOneBusObjectNamedAfterTheType) {
   EXPECT_EQ(CountNamed("EventDispatcher"), 1);
 }
 
-TEST(SingletonComponent, LookupTakesABusAlreadyInTheScene) {
+TEST(EventDispatcherInstance, LookupTakesABusAlreadyInTheScene) {
   Engine engine;
   auto* placed = GameObject::Create("Systems")->AddComponent<EventDispatcher>();
   EXPECT_EQ(EventDispatcher::Instance(), placed);
   EXPECT_EQ(CountNamed("EventDispatcher"), 0);
 }
 
-TEST(SingletonComponent, LookupDuringATemplateBuildFindsTheBusBeingBuilt) {
+TEST(EventDispatcherInstance, LookupDuringATemplateBuildFindsTheBusBeingBuilt) {
   Engine engine;
   EventDispatcher* building = nullptr;
   {
@@ -57,7 +57,7 @@ TEST(SingletonComponent, LookupDuringATemplateBuildFindsTheBusBeingBuilt) {
   EXPECT_EQ(engine.GetWorld().FindObjectsOfType<EventDispatcher>().size(), 1u);
 }
 
-TEST(SingletonComponent, SecondBusDestroysItsOwnObjectAndTheFirstStays) {
+TEST(EventDispatcherInstance, SecondBusDestroysItsOwnObjectAndTheFirstStays) {
   Engine engine;
   EventDispatcher* first = EventDispatcher::Instance();
   first->RegisterListener(EventID::Win, [](engine::Component*, const std::any&) {});
@@ -70,7 +70,7 @@ TEST(SingletonComponent, SecondBusDestroysItsOwnObjectAndTheFirstStays) {
   EXPECT_EQ(first->ListenerCount(), 1);
 }
 
-TEST(SingletonComponent, SceneChangeGivesANewEmptyBusOnDemand) {
+TEST(EventDispatcherInstance, SceneChangeGivesANewEmptyBusOnDemand) {
   Engine engine;
   engine.Scenes().SetLoader([](const std::string&) { return true; });  // an empty scene
   int calls = 0;
