@@ -57,6 +57,11 @@ class DroppingSink final : public IAnalyticsSink {
   void SetCollectionEnabled(bool) override {}
 };
 
+std::string Describe(const SponsorVideo::End& end) {
+  return std::string(end.closedEarly ? "closed early" : "watched to its end") + " after " +
+         std::to_string(end.frames) + " frames";
+}
+
 }  // namespace
 
 nlohmann::json ParamToJson(const std::any& param) {
@@ -151,7 +156,10 @@ void HeadlessGame::Step(float dt) {
   if (sponsor_ != nullptr) {
     // As a player's frame goes: the step (or the overlay alone), then the overlay follows.
     sponsor_->StepGame(*engine_, dt);
-    if (recorder_ != nullptr) recorder_->AfterStep(*engine_);
+    if (recorder_ != nullptr) {
+      recorder_->AfterStep(*engine_);
+      recorder_->AfterVideo(*sponsor_);
+    }
     sponsor_->UpdateOverlay();
     return;
   }
@@ -179,8 +187,24 @@ ReplayFile HeadlessGame::Recorded() const {
 
 bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
   engine::InputSystem& input = *engine::InputSystem::Current();
-  const std::optional<float> dt = tape.FeedNext(input, [this](const engine::TapeMark& mark) {
+  // The recording says how each sponsor video ended, before the frame after: the playback's
+  // must have ended the same way in the same frame.
+  const std::optional<SponsorVideo::End> ended =
+      sponsor_ != nullptr ? sponsor_->Ended() : std::nullopt;
+  bool endMarked = false;
+  const auto compareEnd = [&](int32_t value) {
+    endMarked = true;
+    const SponsorVideo::End recorded = VideoEndFromMark(value);
+    if (sponsor_ == nullptr || ended == recorded || !tapeDifference_.empty()) return;
+    tapeDifference_ = "frame " + std::to_string(frame_) + ": the sponsor video was " +
+                      Describe(recorded) + " in the recording, and here " +
+                      (ended ? "it was " + Describe(*ended) : std::string("it did not end"));
+  };
+  const std::optional<float> dt = tape.FeedNext(input, [&](const engine::TapeMark& mark) {
     switch (static_cast<ReplayMark>(mark.kind)) {
+      case ReplayMark::VideoEnded:
+        compareEnd(mark.value);
+        break;
       case ReplayMark::VideoOutcome:
         video_->SetOutcome(static_cast<ScriptedRewardedVideo::Outcome>(mark.value), videoFrames_);
         break;
@@ -198,6 +222,9 @@ bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
     }
   });
   if (!dt) return false;
+  if (ended && !endMarked && tapeDifference_.empty())
+    tapeDifference_ = "frame " + std::to_string(frame_) + ": the sponsor video was " +
+                      Describe(*ended) + " here, and in the recording it did not end then";
   Step(*dt);
   return true;
 }

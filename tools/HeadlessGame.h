@@ -150,6 +150,9 @@ class HeadlessGame {
   /// Plays the tape's next frame: its marks, its input, then a Step with its frame time.
   /// False at the tape's end (or where it is damaged: `tape.Error()`).
   bool StepFromTape(engine::TapeReader& tape);
+  /// Empty unless the playback did something the tape says the recording did not (a
+  /// sponsor video that ended otherwise): what, and at which frame.
+  const std::string& TapeDifference() const { return tapeDifference_; }
   /// How rewarded videos end from now on, and whether the network is there (both recorded
   /// when recording).
   void SetVideoOutcome(ScriptedRewardedVideo::Outcome outcome, int frames);
@@ -175,6 +178,7 @@ class HeadlessGame {
   BusWatcher busWatcher_;
   std::string previousContentRoot_;
   std::unique_ptr<SessionRecorder> recorder_;
+  std::string tapeDifference_;
   int videoFrames_ = 1;
 };
 

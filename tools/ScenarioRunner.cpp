@@ -466,6 +466,12 @@ bool ScenarioRunner::AdvanceTape() {
     return false;
   }
   TakeServiceEvents();
+  if (!game_->TapeDifference().empty()) {
+    Problem("replay: " + game_->TapeDifference());
+    tape_.reset();
+    step_ = steps_.size();  // a run that went elsewhere says nothing more
+    return true;
+  }
   while (nextHash_ < replay_.hashes.size() && replay_.hashes[nextHash_].first < frame) ++nextHash_;
   if (nextHash_ < replay_.hashes.size() && replay_.hashes[nextHash_].first == frame) {
     const GameStateHash now = HashGameState(game_->Engine());

@@ -48,6 +48,8 @@ class AppSession {
 
   engine::PrefStore& Prefs() { return *prefs_; }
   stackrunner::OverlayRewardedVideo& Video();
+  /// The sponsor video the game is stepped through.
+  const stackrunner::SponsorVideo& Sponsor() const { return *sponsor_; }
   /// The analytics and social events' sink; Update it once per frame.
   stackrunner::AnalyticsOutboxSink& Analytics() { return *analytics_; }
 

@@ -77,9 +77,10 @@ void SessionReplay::BeforeStep(float dt) {
     recorder_->BeforeStep(*input, dt);
 }
 
-void SessionReplay::AfterStep() {
+void SessionReplay::AfterStep(const stackrunner::SponsorVideo& sponsor) {
   if (!recorder_) return;
   recorder_->AfterStep(engine::Engine::Get());
+  recorder_->AfterVideo(sponsor);
   if (errorLogged_ && !reported_) {
     reported_ = true;
     WriteErrorReport();

@@ -6,7 +6,8 @@
 /// and the replay beside it at the end of that frame, once a session, so a fault a player
 /// met comes with the input that led to it.
 ///
-/// The app calls BeforeStep and AfterStep around every game frame it steps.
+/// The app calls BeforeStep and AfterStep around every game frame it steps; AfterStep also
+/// notes how the sponsor video ended in the frame, when it did.
 
 #include <deque>
 #include <filesystem>
@@ -25,7 +26,7 @@ class SessionReplay {
   SessionReplay& operator=(const SessionReplay&) = delete;
 
   void BeforeStep(float dt);
-  void AfterStep();
+  void AfterStep(const stackrunner::SponsorVideo& sponsor);
 
   /// The recording so far as a replay file's text.
   std::string Text();

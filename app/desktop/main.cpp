@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
                                          engine::kMaximumDeltaTime);
         recording.BeforeStep(dt);
         session.StepGame(dt);
-        recording.AfterStep();
+        recording.AfterStep(session.Sponsor());
         last = now;
       }
       const bool saveKey = glfwGetKey(window, GLFW_KEY_F9) == GLFW_PRESS;

@@ -231,7 +231,7 @@ void DrawFrame() {
     const double before = emscripten_get_now();
     app.session->StepGame(dt);
     stepMs = emscripten_get_now() - before;
-    app.recording.AfterStep();
+    app.recording.AfterStep(app.session->Sponsor());
   }
   if (!app.hidden) app.session->Analytics().Update();  // after the step's timing
   app.session->UpdateOverlay();

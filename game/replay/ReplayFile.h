@@ -28,6 +28,9 @@ enum class ReplayMark : uint8_t {
   VideoFrames = 2,   ///< value: frames a video takes
   Network = 3,       ///< value: 1 reachable, 0 not
   ScreenSize = 4,    ///< value: width << 16 | height, pixels
+  /// The players' sponsor video ended in the frame before (SponsorVideo::End; value: its
+  /// frames times 2, plus 1 when it was closed early). Played back, the same must happen.
+  VideoEnded = 5,
 };
 
 struct ReplayFile {

@@ -36,6 +36,18 @@ void SessionRecorder::Mark(ReplayMark kind, int32_t value) {
   if (!full_) tape_.Mark({static_cast<uint8_t>(kind), value});
 }
 
+void SessionRecorder::AfterVideo(const SponsorVideo& sponsor) {
+  if (sponsor.Ended()) Mark(ReplayMark::VideoEnded, VideoEndMark(*sponsor.Ended()));
+}
+
+int32_t VideoEndMark(const SponsorVideo::End& end) {
+  return end.frames * 2 + (end.closedEarly ? 1 : 0);
+}
+
+SponsorVideo::End VideoEndFromMark(int32_t value) {
+  return {(value & 1) != 0, value >> 1};
+}
+
 ReplayFile SessionRecorder::Recorded() {
   ReplayFile out = file_;
   out.tape = tape_.Bytes();

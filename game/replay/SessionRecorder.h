@@ -16,6 +16,7 @@
 
 #include "engine/replay/InputTape.h"
 #include "game/replay/ReplayFile.h"
+#include "game/services/SponsorVideo.h"
 
 namespace engine {
 class Engine;
@@ -39,6 +40,8 @@ class SessionRecorder {
   void AfterStep(engine::Engine& engine);
   /// Something the app did that is not input, taking effect before the next frame.
   void Mark(ReplayMark kind, int32_t value);
+  /// After the frame: how the sponsor video ended in it, if it did (ReplayMark::VideoEnded).
+  void AfterVideo(const SponsorVideo& sponsor);
 
   bool Recording() const { return !full_; }
   long Frames() const { return tape_.Frames(); }
@@ -50,6 +53,10 @@ class SessionRecorder {
   ReplayFile file_;
   bool full_ = false;
 };
+
+/// A VideoEnded mark's value and back.
+int32_t VideoEndMark(const SponsorVideo::End& end);
+SponsorVideo::End VideoEndFromMark(int32_t value);
 
 /// The launch's `rewardedVideo` for a session whose videos are the players' sponsor overlay
 /// (SponsorVideo): a headless playback runs the same overlay.

@@ -37,6 +37,7 @@ void OverlayRewardedVideo::Show() {
     return;
   }
   visible_ = true;
+  closedEarly_ = false;
   remaining_ = duration_;
   EmitNotice(RewardedVideoNotice::Opened, "sponsor overlay");
   EmitNotice(RewardedVideoNotice::Started, "sponsor overlay");
@@ -57,6 +58,7 @@ void OverlayRewardedVideo::Tick(float unscaledSeconds) {
 void OverlayRewardedVideo::CloseEarly() {
   if (!visible_) return;
   visible_ = false;
+  closedEarly_ = true;
   remaining_ = 0.0;
   EmitClosed();
 }

@@ -39,6 +39,8 @@ class OverlayRewardedVideo : public IRewardedVideoProvider {
   /// Whole seconds to show on the countdown (rounded up; 0 when hidden).
   int CountdownSeconds() const;
   float DurationSeconds() const { return duration_; }
+  /// The last video shown was closed early (CloseEarly), not watched to its end.
+  bool ClosedEarly() const { return closedEarly_; }
   bool Paused() const { return paused_; }
   bool Initialised() const { return initialised_; }
 
@@ -46,6 +48,7 @@ class OverlayRewardedVideo : public IRewardedVideoProvider {
   float duration_;
   double remaining_ = 0.0;  // double: hundreds of frame steps add up without drift
   bool visible_ = false;
+  bool closedEarly_ = false;
   bool paused_ = false;
   bool initialised_ = false;
 };

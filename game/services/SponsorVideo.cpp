@@ -19,6 +19,18 @@ SponsorVideo::SponsorVideo() : video_(std::make_shared<OverlayRewardedVideo>()) 
 SponsorVideo::~SponsorVideo() = default;
 
 bool SponsorVideo::StepGame(engine::Engine& engine, float dt) {
+  const bool showing = video_->Visible();
+  const bool stepped = Step(engine, dt);
+  ended_.reset();
+  if (showing) ++shownFrames_;
+  if (showing && !video_->Visible()) {
+    ended_ = End{video_->ClosedEarly(), shownFrames_};
+    shownFrames_ = 0;
+  }
+  return stepped;
+}
+
+bool SponsorVideo::Step(engine::Engine& engine, float dt) {
   dt = std::clamp(dt, 0.f, engine::kMaximumDeltaTime);
   const bool ends = video_->Visible() && video_->RemainingSeconds() <= dt;
   if (!background_.Follow(video_->Visible(), ends)) {

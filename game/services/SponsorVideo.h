@@ -10,6 +10,7 @@
 /// window.
 
 #include <memory>
+#include <optional>
 
 #include "game/services/VideoBackground.h"
 
@@ -24,6 +25,14 @@ class SponsorOverlay;
 
 class SponsorVideo {
  public:
+  /// How a video ended: closed early or watched to its end, after how many frames (the
+  /// frames that began with it on screen, up to the one it ended in).
+  struct End {
+    bool closedEarly = false;
+    int frames = 0;
+    bool operator==(const End&) const = default;
+  };
+
   /// Builds the (hidden) overlay in the current engine and makes its service the one the
   /// advertising wrapper uses (AdsManager::SetProvider).
   SponsorVideo();
@@ -39,13 +48,19 @@ class SponsorVideo {
   /// Shows, hides and updates the overlay from the service; once per frame, after StepGame.
   void UpdateOverlay();
 
+  /// How the video ended in the last StepGame, if one did then.
+  const std::optional<End>& Ended() const { return ended_; }
   bool InBackground() const { return background_.InBackground(); }
   OverlayRewardedVideo& Video() { return *video_; }
 
  private:
+  bool Step(engine::Engine& engine, float dt);
+
   std::shared_ptr<OverlayRewardedVideo> video_;
   std::unique_ptr<SponsorOverlay> overlay_;
   VideoBackground background_;
+  int shownFrames_ = 0;  // frames that began with the video on screen
+  std::optional<End> ended_;
 };
 
 }  // namespace stackrunner

@@ -49,7 +49,8 @@
 //      paused under it; upright again it plays on.
 //  18. a computer's wide window: the game in a 9:16 column of the window's height, no hint.
 //  19. replay: a new session (fresh saves): the settings' "save replay" link downloads the
-//      replay so far; then a drag starts a run and steers; the session's replay,
+//      replay so far; an upgrade's sponsor video is closed early with the overlay's close
+//      button (no upgrade); then a drag starts a run and steers; the session's replay,
 //      taken from the page, plays back headless (stackrunner-cli replay, the native build)
 //      with every state hash equal: the web and native builds compute the same game.
 //  20. analytics: with the reference collector (tools/collector) as the page's endpoint, a
@@ -1745,6 +1746,20 @@ async function replayed(browser, origin) {
   await tap(page, s, 'PanelSetting', 'BtnExit');
   await waitFor(page, 'the settings to close', (x) => controlsOf(x, 'PanelSetting').length === 0);
   s = await settled(page, 'the home screen after the settings', 'UIBeforePlay', 3);
+  // An upgrade's sponsor video, closed early with the overlay's close button: the game
+  // stands in the background meanwhile, and no upgrade comes of it.
+  const cubesBefore = cubes(s);
+  await tap(page, s, 'UIBeforePlay', 'BtnIncreaseCube');
+  const shown = await waitFor(page, 'the sponsor overlay', (x) => x.sponsor.visible);
+  s = await waitFor(page, 'the countdown to go on',
+                    (x) => x.sponsor.visible && x.sponsor.seconds < shown.sponsor.seconds);
+  const close = s.buttons.find((b) => b.path.includes('SponsorOverlay') && b.name === 'Close');
+  must('the overlay\'s close button is on screen', close);
+  await page.touchscreen.tap(centre(close).x, centre(close).y);
+  await waitFor(page, 'the overlay to close', (x) => !x.sponsor.visible);
+  s = await settled(page, 'the home screen after the video', 'UIBeforePlay', 3);
+  check('a video closed early grants no upgrade', cubes(s) === cubesBefore,
+        `${cubesBefore} -> ${cubes(s)}`);
   const start = s.runner;
   must('the runner is on the track', start);
   const cx = kViewport.width / 2, cy = kViewport.height * 0.6;
@@ -1755,7 +1770,10 @@ async function replayed(browser, origin) {
   await fingers.slide(page, 1, cx - 30, cy, 8);
   s = await eventually(page, (x) => x.runner && x.runner.z > start.z + 10);
   await fingers.lift(1);
-  s = await waitFor(page, 'two more seconds of the run', (x) => x.frame >= s.frame + 120);
+  // Long enough that a video watched to its end in place of the closed one (the scripted
+  // stand-in headless playback once used) would have paid out within the session.
+  s = await waitFor(page, 'two more seconds of the run, six since the video',
+                    (x) => x.frame >= s.frame + 120 && x.frame >= shown.frame + 360);
   const text = await page.evaluate(() => stackrunnerPage.replay());
   await context.close();
   must('the page gives its replay', typeof text === 'string' && text.startsWith('{'));
@@ -1767,6 +1785,8 @@ async function replayed(browser, origin) {
   check('the replay holds the session (frames, hashes)',
         recorded.frames > 200 && recorded.hashes.length > 0,
         `${recorded.frames} frames, ${text.length} B`);
+  check('the replay names the page\'s own sponsor video', recorded.launch.rewardedVideo === 'overlay',
+        JSON.stringify(recorded.launch.rewardedVideo));
   if (!fs.existsSync(cli)) {
     check('the native stackrunner-cli is built to play the replay', false, cli);
     return;
@@ -1778,7 +1798,7 @@ async function replayed(browser, origin) {
   } catch (e) {
     problems = [{problem: `no trace: ${played.err.trim().slice(0, 300)}`}];
   }
-  check('the web session plays back headless with every state hash equal',
+  check('the web session, its video closed early, plays back headless with every state hash equal',
         played.code === 0 && problems.length === 0,
         `exit ${played.code}: ${JSON.stringify(problems).slice(0, 300)}`);
 }

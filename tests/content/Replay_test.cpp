@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/replay/InputTape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/replay/GameStateHash.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/SessionRecorder.h"
 #include "tests/content/ContentTools.h"
 #include "tools/PlaytestBot.h"
 #include "tools/ScenarioRunner.h"
@@ -65,10 +69,9 @@ std::pair<ReplayFile, Json> Record(const Json& script) {
   return {runner->Game().Recorded(), runner->Trace()};
 }
 
-TEST(Replay, ARecordedRunPlaysBackToTheSameHashesEventsAndSaves) {
-  const auto [replay, original] = Record(RecordedScript());
-  ASSERT_GT(replay.frames, 600);
-  ASSERT_GE(replay.hashes.size(), static_cast<size_t>(replay.frames / 60));
+// Plays `replay` back and expects the run it was recorded from: no problem, the same frames,
+// events, saves and analytics.
+void ExpectPlaysBackAsRecorded(const ReplayFile& replay, const Json& original) {
   const Json played = PlayBack(stackrunner::WriteReplay(replay));
   ASSERT_FALSE(played.contains("error")) << played["error"];
   EXPECT_TRUE(played["problems"].empty()) << played["problems"].dump(1);
@@ -76,6 +79,13 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameHashesEventsAndSaves) {
   EXPECT_EQ(played["events"], original["events"]);
   EXPECT_EQ(played["saves"], original["saves"]);
   EXPECT_EQ(played["analytics"], original["analytics"]);
+}
+
+TEST(Replay, ARecordedRunPlaysBackToTheSameHashesEventsAndSaves) {
+  const auto [replay, original] = Record(RecordedScript());
+  ASSERT_GT(replay.frames, 600);
+  ASSERT_GE(replay.hashes.size(), static_cast<size_t>(replay.frames / 60));
+  ExpectPlaysBackAsRecorded(replay, original);
 }
 
 TEST(Replay, OneInputChangedIsFoundAtTheFirstHashAfterIt) {
@@ -164,7 +174,33 @@ struct OverlayCase {
   const char* name;
   Json whileShowing;  // the steps while the video shows
   bool revived;
+  stackrunner::SponsorVideo::End end;  // as the tape says it
 };
+
+// The VideoEnded marks on a replay's tape.
+std::vector<stackrunner::SponsorVideo::End> VideoEnds(const ReplayFile& replay) {
+  engine::Engine engine;
+  engine::InputSystem& input = *engine.GetSystem<engine::InputSystem>();
+  engine::TapeReader tape(replay.tape);
+  std::vector<stackrunner::SponsorVideo::End> ends;
+  while (tape.FeedNext(input, [&ends](const engine::TapeMark& mark) {
+    if (mark.kind == static_cast<uint8_t>(stackrunner::ReplayMark::VideoEnded))
+      ends.push_back(stackrunner::VideoEndFromMark(mark.value));
+  })) {
+  }
+  EXPECT_EQ(tape.Error(), "");
+  return ends;
+}
+
+// A frame's one mark as the tape holds it: the count, the kind, the value zigzagged as LEB128.
+std::vector<uint8_t> MarkBytes(stackrunner::ReplayMark kind, int32_t value) {
+  std::vector<uint8_t> out = {1, static_cast<uint8_t>(kind)};
+  for (uint64_t v = static_cast<uint64_t>(value) << 1;; v >>= 7) {
+    out.push_back(static_cast<uint8_t>(v >= 0x80 ? (v | 0x80) : v));
+    if (v < 0x80) break;
+  }
+  return out;
+}
 
 Json OverlayScript(const OverlayCase& c) {
   Json script = Json::parse(R"({
@@ -186,9 +222,13 @@ Json OverlayScript(const OverlayCase& c) {
 
 TEST(Replay, APlayersSponsorVideoPlaysBackWholeWatchedOrClosedEarly) {
   const OverlayCase cases[] = {
-      {"watched to its end", Json::parse(R"([{"frames": 300}])"), true},
+      // 5 s at 60 frames a second, the first of them counted down in the frame it showed in
+      {"watched to its end", Json::parse(R"([{"frames": 300}])"), true, {false, 299}},
+      // 30 frames before the snapshot, 45, the press's two
       {"closed early",
-       Json::parse(R"([{"frames": 45}, {"press": "SponsorOverlay/Cover/Card/Close"}])"), false},
+       Json::parse(R"([{"frames": 45}, {"press": "SponsorOverlay/Cover/Card/Close"}])"),
+       false,
+       {true, 77}},
   };
   for (const OverlayCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,18 +241,36 @@ TEST(Replay, APlayersSponsorVideoPlaysBackWholeWatchedOrClosedEarly) {
                          [](const Json& e) { return e["event"] == "Revival"; });
     };
     EXPECT_EQ(revived(original), c.revived) << original["events"].dump();
+    EXPECT_EQ(VideoEnds(replay), std::vector{c.end}) << "what the tape says the video did";
 
-    const Json played = PlayBack(stackrunner::WriteReplay(replay));
-    ASSERT_FALSE(played.contains("error")) << played["error"];
-    EXPECT_TRUE(played["problems"].empty()) << played["problems"].dump(1);
-    EXPECT_EQ(played["frame"], original["frame"]);
-    EXPECT_EQ(played["events"], original["events"]);
-    EXPECT_EQ(played["saves"], original["saves"]);
+    ExpectPlaysBackAsRecorded(replay, original);
 
     ReplayFile scripted = replay;
     scripted.launch["rewardedVideo"] = {{"outcome", "earned"}, {"frames", 300}};
     const Json stoodIn = PlayBack(stackrunner::WriteReplay(scripted));
     EXPECT_EQ(stoodIn["problems"].empty(), c.revived) << stoodIn["problems"].dump(1);
+
+    // A tape whose video ended a frame later than the playback's is found at that frame.
+    ReplayFile later = replay;
+    const std::vector<uint8_t> was =
+        MarkBytes(stackrunner::ReplayMark::VideoEnded, stackrunner::VideoEndMark(c.end));
+    const std::vector<uint8_t> then =
+        MarkBytes(stackrunner::ReplayMark::VideoEnded,
+                  stackrunner::VideoEndMark({c.end.closedEarly, c.end.frames + 1}));
+    ASSERT_EQ(was.size(), then.size());
+    const auto at = std::search(later.tape.begin(), later.tape.end(), was.begin(), was.end());
+    ASSERT_NE(at, later.tape.end()) << "the mark on the tape";
+    std::copy(then.begin(), then.end(), at);
+    const Json differed = PlayBack(stackrunner::WriteReplay(later));
+    ASSERT_EQ(differed["problems"].size(), 1u) << differed["problems"].dump(1);
+    const std::string how = c.end.closedEarly ? "closed early" : "watched to its end";
+    EXPECT_EQ(
+        differed["problems"][0]["problem"],
+        "replay: frame " +
+            std::to_string(original["snapshots"][0]["frame"].get<long>() + c.end.frames - 30) +
+            ": the sponsor video was " + how + " after " + std::to_string(c.end.frames + 1) +
+            " frames in the recording, and here it was " + how + " after " +
+            std::to_string(c.end.frames) + " frames");
   }
 }
 
