@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "engine/platform/Log.h"
 #include "engine/ui/SpriteTable.h"
@@ -34,50 +37,71 @@ constexpr ShapeSprite kShapeSprites[] = {
     {"Selected", SpriteShape::Frame, 36.f},
 };
 
-// The painted icons and the atlas, made once per process: the painting is the slow part and
-// never changes.
+// The painted icons and the atlas, made once per process and set of icons: the painting is
+// the slow part and never changes.
 struct PaintedAtlas {
   std::vector<uint8_t> rgba;
   glm::ivec2 size{0};
   std::vector<glm::vec4> cells;  // uvMin, uvMax per painted icon
 };
 
+struct IconSet {
+  std::mutex lock;  // atlases may be built on several threads
+  std::vector<PaintedSprite> icons;
+  std::unique_ptr<const PaintedAtlas> painted;  // of `icons`, once asked for
+};
+
+IconSet& TheIconSet() {
+  static IconSet set;
+  return set;
+}
+
+bool SameIcons(const std::vector<PaintedSprite>& a, const std::vector<PaintedSprite>& b) {
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(), [](const PaintedSprite& x, const PaintedSprite& y) {
+        return std::strcmp(x.name, y.name) == 0 && x.paint == y.paint && x.size == y.size;
+      });
+}
+
+PaintedAtlas PaintAtlas(const std::vector<PaintedSprite>& sprites) {
+  PaintedAtlas a;
+  // Shelves: icons left to right, a new row when the next one does not fit.
+  std::vector<glm::ivec2> origins;
+  glm::ivec2 at(0);
+  int rowHeight = 0;
+  for (const PaintedSprite& sprite : sprites) {
+    const int cell = sprite.size + 2 * kCellPadding;
+    if (at.x + cell > kAtlasWidth) {
+      at = glm::ivec2(0, at.y + rowHeight);
+      rowHeight = 0;
+    }
+    origins.push_back(at + glm::ivec2(kCellPadding));
+    at.x += cell;
+    rowHeight = std::max(rowHeight, cell);
+  }
+  a.size = glm::ivec2(kAtlasWidth, 64);
+  while (a.size.y < at.y + rowHeight) a.size.y *= 2;
+  a.rgba.assign(static_cast<size_t>(a.size.x) * a.size.y * 4, 0);
+  const glm::vec2 inv = 1.f / glm::vec2(a.size);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    SpritePainter painter(sprites[i].size);
+    sprites[i].paint(painter);
+    const SpriteBitmap bitmap = painter.Finish();
+    const int x0 = origins[i].x, y0 = origins[i].y;
+    for (int y = 0; y < bitmap.size; ++y)
+      std::copy_n(bitmap.rgba.data() + static_cast<size_t>(y) * bitmap.size * 4, bitmap.size * 4,
+                  a.rgba.data() + (static_cast<size_t>(y0 + y) * a.size.x + x0) * 4);
+    a.cells.emplace_back(x0 * inv.x, y0 * inv.y, (x0 + bitmap.size) * inv.x,
+                         (y0 + bitmap.size) * inv.y);
+  }
+  return a;
+}
+
 const PaintedAtlas& Painted() {
-  static const PaintedAtlas atlas = [] {
-    PaintedAtlas a;
-    const auto& sprites = PaintedSprites();
-    // Shelves: icons left to right, a new row when the next one does not fit.
-    std::vector<glm::ivec2> origins;
-    glm::ivec2 at(0);
-    int rowHeight = 0;
-    for (const PaintedSprite& sprite : sprites) {
-      const int cell = sprite.size + 2 * kCellPadding;
-      if (at.x + cell > kAtlasWidth) {
-        at = glm::ivec2(0, at.y + rowHeight);
-        rowHeight = 0;
-      }
-      origins.push_back(at + glm::ivec2(kCellPadding));
-      at.x += cell;
-      rowHeight = std::max(rowHeight, cell);
-    }
-    a.size = glm::ivec2(kAtlasWidth, 64);
-    while (a.size.y < at.y + rowHeight) a.size.y *= 2;
-    a.rgba.assign(static_cast<size_t>(a.size.x) * a.size.y * 4, 0);
-    const glm::vec2 inv = 1.f / glm::vec2(a.size);
-    for (size_t i = 0; i < sprites.size(); ++i) {
-      SpritePainter painter(sprites[i].size);
-      sprites[i].paint(painter);
-      const SpriteBitmap bitmap = painter.Finish();
-      const int x0 = origins[i].x, y0 = origins[i].y;
-      for (int y = 0; y < bitmap.size; ++y)
-        std::copy_n(bitmap.rgba.data() + static_cast<size_t>(y) * bitmap.size * 4, bitmap.size * 4,
-                    a.rgba.data() + (static_cast<size_t>(y0 + y) * a.size.x + x0) * 4);
-      a.cells.emplace_back(x0 * inv.x, y0 * inv.y, (x0 + bitmap.size) * inv.x,
-                           (y0 + bitmap.size) * inv.y);
-    }
-    return a;
-  }();
-  return atlas;
+  IconSet& set = TheIconSet();
+  std::lock_guard<std::mutex> hold(set.lock);
+  if (!set.painted) set.painted = std::make_unique<const PaintedAtlas>(PaintAtlas(set.icons));
+  return *set.painted;
 }
 
 }  // namespace
@@ -90,6 +114,18 @@ std::string NormalizeSpriteName(std::string_view name) {
     if (key.rfind(prefix, 0) == 0) key.erase(0, prefix.size());
   if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) key.resize(key.size() - 4);
   return key;
+}
+
+void SpriteAtlas::SetIcons(std::vector<PaintedSprite> icons) {
+  IconSet& set = TheIconSet();
+  std::lock_guard<std::mutex> hold(set.lock);
+  if (SameIcons(set.icons, icons)) return;
+  set.icons = std::move(icons);
+  set.painted.reset();
+}
+
+const std::vector<PaintedSprite>& SpriteAtlas::Icons() {
+  return TheIconSet().icons;
 }
 
 SpriteAtlas::~SpriteAtlas() {
@@ -108,7 +144,7 @@ void SpriteAtlas::Build(bool upload) {
     entries_.push_back(e);
   }
   const PaintedAtlas& painted = Painted();
-  const auto& sprites = PaintedSprites();
+  const auto& sprites = Icons();
   for (size_t i = 0; i < sprites.size(); ++i) {
     SpriteEntry e;
     e.name = std::string("UI/") + sprites[i].name;

@@ -1,11 +1,12 @@
 #pragma once
 /// SpriteAtlas: every sprite the interface can name, by name. Some are shapes the interface
 /// shader draws exactly at any size (plain, rounded boxes, pills, circles, raised buttons);
-/// the icons are painted by SpritePainter into one texture. The names, their looks and
-/// their native sizes are listed in docs/RENDERING.md.
+/// the icons are painted by SpritePainter into one texture, from the recipes the program
+/// gives (SetIcons; the game's are app/common/GameIcons). The names, their looks and their
+/// native sizes are listed in docs/RENDERING.md.
 ///
 /// Names are matched without regard to case, with or without a leading "UI/" or "Sprites/"
-/// and a trailing ".png", so "UI/Coin", "coin" and "Sprites/coin.png" are the same sprite.
+/// and a trailing ".png", so "UI/Star", "star" and "Sprites/star.png" are the same sprite.
 /// An unknown name is logged once ("Render: [name] unknown sprite, drawing a plain
 /// rectangle") and drawn as a plain rectangle of the image's colour.
 
@@ -33,7 +34,7 @@ enum class SpriteShape {
 };
 
 struct SpriteEntry {
-  std::string name;  ///< canonical name ("UI/Coin")
+  std::string name;  ///< canonical name ("UI/Star")
   SpriteShape shape = SpriteShape::Solid;
   float radius = 0.f;                ///< layout units; negative: half the shorter side (a pill)
   glm::vec2 uvMin{0.f}, uvMax{0.f};  ///< atlas coordinates of a bitmap, top-left first
@@ -50,8 +51,14 @@ class SpriteAtlas {
   SpriteAtlas(const SpriteAtlas&) = delete;
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-  /// Paints the icons (once per process) and, when `upload`, makes the texture; records
-  /// every sprite's size in engine::SpriteTable.
+  /// The icons every atlas paints, in atlas order. A program sets them once at start, before
+  /// the first Build; until then an atlas has the shapes only. Setting other icons later
+  /// repaints them for the atlases built after.
+  static void SetIcons(std::vector<PaintedSprite> icons);
+  static const std::vector<PaintedSprite>& Icons();
+
+  /// Paints the icons (once per process and set of icons) and, when `upload`, makes the
+  /// texture; records every sprite's size in engine::SpriteTable.
   void Build(bool upload = true);
   GLuint Texture() const { return texture_; }
 

@@ -1,11 +1,10 @@
 #pragma once
-/// SpritePainter: draws the interface's icons in code, so no image file is shipped or
-/// downloaded. Each icon is a few shapes given by signed distance functions (circles,
-/// rounded boxes, capsules, polygons) filled with anti-aliased edges into an RGBA square.
+/// SpritePainter: draws icons in code, so no image file is shipped or downloaded. Each icon
+/// is a few shapes given by signed distance functions (circles, rounded boxes, capsules,
+/// polygons) filled with anti-aliased edges into an RGBA square. What the icons are is not
+/// here: a program gives the atlas its recipes (SpriteAtlas::SetIcons).
 ///
-/// Coordinates: x and y from -1 to 1 across the square, +y up. Icons meant to be tinted by
-/// an Image's colour are drawn in white and greys; the coin, the gem and the magnet carry
-/// their own colours.
+/// Coordinates: x and y from -1 to 1 across the square, +y up.
 
 #include <cstdint>
 #include <functional>
@@ -25,14 +24,12 @@ struct SpriteBitmap {
 /// Pixels per side of a painted icon unless it asks for more.
 constexpr int kPaintedIconSize = 128;
 
-/// The icons drawn as bitmaps, by canonical name (see docs/RENDERING.md).
+/// An icon drawn as a bitmap: its canonical name and its recipe.
 struct PaintedSprite {
   const char* name;
   void (*paint)(class SpritePainter&);
   int size = kPaintedIconSize;  ///< pixels painted per side (pictures shown big: 256)
 };
-/// Every painted icon.
-const std::vector<PaintedSprite>& PaintedSprites();
 
 class SpritePainter {
  public:

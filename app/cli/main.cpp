@@ -9,6 +9,7 @@
 #include "app/cli/Commands.h"
 #include "app/cli/Screenshot.h"
 #include "app/common/ArgNumber.h"
+#include "app/common/GameIcons.h"
 #include "engine/Engine.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@
 #include "game/services/MemoryAnalyticsSink.h"
 #include "game/services/ScriptedRewardedVideo.h"
 #include "game/services/SocialEventService.h"
+#include "render/SpriteAtlas.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The renderer knows no game type: the game's icons are wired in before anything draws.
+  render::SpriteAtlas::SetIcons(stackrunner::GameIcons());
   if (argc > 1 && std::string(argv[1]) == "screenshot") return RunScreenshot(argc - 1, argv + 1);
   if (argc > 1)
     if (CommandFunction command = FindCommand(argv[1])) return command(argc - 1, argv + 1);

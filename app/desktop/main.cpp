@@ -32,6 +32,7 @@
 
 #include "app/common/AppSession.h"
 #include "app/common/ArgNumber.h"
+#include "app/common/GameIcons.h"
 #include "app/common/SessionReplay.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/ReplayPlayback.h"
@@ -50,6 +51,7 @@
 #include "render/GlHeaders.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
+#include "render/SpriteAtlas.h"
 
 namespace {
 
@@ -173,6 +175,8 @@ void Capture(const std::string& path, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The renderer knows no game type: the game's icons are wired in before anything draws.
+  render::SpriteAtlas::SetIcons(stackrunner::GameIcons());
   Options options;
   if (int code = Parse(argc, argv, options); code != 0) return code < 0 ? 0 : code;
   std::unique_ptr<ReplayPlayback> playback;

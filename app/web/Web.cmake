@@ -124,8 +124,8 @@ foreach(page_file index.html page.js manifest.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/app/web/${page_file} ${WEB_SITE_DIR}/${page_file} COPYONLY)
 endforeach()
 
-# The home-screen icons, painted from the game's own sprites by a small program built with
-# the build machine's compiler (app/web/icons/MakeIcons.cpp).
+# The home-screen icons, painted from the game's own icons (app/common/GameIcons) by a small
+# program built with the build machine's compiler (app/web/icons/MakeIcons.cpp).
 find_program(WEB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(WEB_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(WEB_ICONS ${WEB_SITE_DIR}/icon-192.png ${WEB_SITE_DIR}/icon-512.png
@@ -134,11 +134,12 @@ set(WEB_ICON_TOOL ${CMAKE_BINARY_DIR}/host/make-icons)
 add_custom_command(OUTPUT ${WEB_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
   COMMAND ${WEB_HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR}
-    ${CMAKE_SOURCE_DIR}/app/web/icons/MakeIcons.cpp ${CMAKE_SOURCE_DIR}/render/SpritePainter.cpp
-    -o ${WEB_ICON_TOOL}
+    ${CMAKE_SOURCE_DIR}/app/web/icons/MakeIcons.cpp ${CMAKE_SOURCE_DIR}/app/common/GameIcons.cpp
+    ${CMAKE_SOURCE_DIR}/render/SpritePainter.cpp -o ${WEB_ICON_TOOL}
   COMMAND ${WEB_ICON_TOOL} ${WEB_SITE_DIR}
   DEPENDS ${CMAKE_SOURCE_DIR}/app/web/icons/MakeIcons.cpp ${CMAKE_SOURCE_DIR}/render/SpritePainter.cpp
-    ${CMAKE_SOURCE_DIR}/render/SpritePainter.h
+    ${CMAKE_SOURCE_DIR}/render/SpritePainter.h ${CMAKE_SOURCE_DIR}/app/common/GameIcons.cpp
+    ${CMAKE_SOURCE_DIR}/app/common/GameIcons.h
   COMMENT "Painting the web app's icons")
 
 # The service worker with this build's file list, and the pre-compressed copies

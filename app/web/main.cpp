@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/common/AppSession.h"
+#include "app/common/GameIcons.h"
 #include "app/common/SessionReplay.h"
 #include "app/web/ScreenReport.h"
 #include "app/web/WebInput.h"
@@ -53,6 +54,7 @@
 #include "game/audio/SoundBank.h"
 #include "game/services/AnalyticsOutboxSink.h"
 #include "render/Renderer.h"
+#include "render/SpriteAtlas.h"
 
 namespace {
 
@@ -385,6 +387,8 @@ EMSCRIPTEN_KEEPALIVE const char* stackrunner_state() {
 }  // extern "C"
 
 int main() {
+  // The renderer knows no game type: the game's icons are wired in before anything draws.
+  render::SpriteAtlas::SetIcons(stackrunner::GameIcons());
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;

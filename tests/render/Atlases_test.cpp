@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/ui/SpriteTable.h"
@@ -31,6 +32,43 @@ TEST(SpriteAtlas, UnknownNameIsLoggedOnceAndFindsNothing) {
   EXPECT_EQ(atlas.Find("UI/Nope"), nullptr);
   EXPECT_EQ(atlas.Find("UI/Nope"), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "UI/Nope"), 1);
+}
+
+// A dot, in white: a recipe of the test's own.
+void PaintDot(render::SpritePainter& s) {
+  s.Fill([](glm::vec2 p) { return render::Circle(p, {0, 0}, 0.5f); }, glm::vec4(1.f));
+}
+
+TEST(SpriteAtlas, PaintsTheIconsTheProgramGivesItAndNoOthers) {
+  const std::vector<render::PaintedSprite> game = render::SpriteAtlas::Icons();
+  ASSERT_FALSE(game.empty()) << "the test binary wires the game's icons";
+  struct Restore {
+    const std::vector<render::PaintedSprite>& icons;
+    ~Restore() { render::SpriteAtlas::SetIcons(icons); }
+  } restore{game};
+
+  render::SpriteAtlas::SetIcons({{"Dot", PaintDot, 16}});
+  render::SpriteAtlas atlas;
+  atlas.Build(false);
+  engine::LogCapture log;
+  const render::SpriteEntry* dot = atlas.Find("UI/Dot");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->shape, render::SpriteShape::Bitmap);
+  EXPECT_EQ(atlas.Find("UI/Coin"), nullptr) << "the renderer has no icon of its own";
+  EXPECT_NE(atlas.Find("UI/RoundedRect"), nullptr) << "the shapes stay";
+  const auto bitmaps = std::count_if(
+      atlas.Entries().begin(), atlas.Entries().end(),
+      [](const render::SpriteEntry& e) { return e.shape == render::SpriteShape::Bitmap; });
+  EXPECT_EQ(bitmaps, 1);
+  const glm::ivec2 size = atlas.PixelSize();
+  const int cx = static_cast<int>((dot->uvMin.x + dot->uvMax.x) / 2 * size.x);
+  const int cy = static_cast<int>((dot->uvMin.y + dot->uvMax.y) / 2 * size.y);
+  EXPECT_EQ(atlas.Pixels()[(static_cast<size_t>(cy) * size.x + cx) * 4 + 3], 255);
+
+  // The same icons again are not painted again.
+  const uint8_t* painted = atlas.Pixels().data();
+  render::SpriteAtlas::SetIcons({{"Dot", PaintDot, 16}});
+  EXPECT_EQ(atlas.Pixels().data(), painted);
 }
 
 TEST(SpriteAtlas, EveryPaintedIconIsVisibleAndStaysInsideItsCell) {

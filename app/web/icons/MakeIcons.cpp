@@ -1,5 +1,6 @@
-// make-icons: the web app's home-screen icons, built from the game's own painted sprites
-// (render/SpritePainter) at build time, so no image file is kept in the repository.
+// make-icons: the web app's home-screen icons, built from the game's own icons
+// (app/common/GameIcons, painted by render/SpritePainter) at build time, so no image file is
+// kept in the repository.
 //
 //   make-icons OUTDIR
 //
@@ -10,7 +11,7 @@
 // The picture: a stack of three skin cubes, the top one wearing the crown, under the
 // game's sky (light cyan to pale peach), as the runner looks on the home screen. This
 // program runs on the build machine (it is compiled with the host's compiler, not
-// emscripten) and needs only the sprite painter and stb_image_write.
+// emscripten) and needs only the game's icons, the sprite painter and stb_image_write.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/GameIcons.h"
 #include "render/SpritePainter.h"
 
 namespace {
@@ -34,7 +36,7 @@ struct Canvas {
 };
 
 render::SpriteBitmap Paint(const char* name) {
-  for (const render::PaintedSprite& sprite : render::PaintedSprites()) {
+  for (const render::PaintedSprite& sprite : stackrunner::GameIcons()) {
     if (std::strcmp(sprite.name, name) != 0) continue;
     render::SpritePainter painter(sprite.size * 2);  // finer than the game needs: 512 px icons
     sprite.paint(painter);
