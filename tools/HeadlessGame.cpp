@@ -57,11 +57,6 @@ class DroppingSink final : public IAnalyticsSink {
   void SetCollectionEnabled(bool) override {}
 };
 
-std::string Describe(const SponsorVideo::End& end) {
-  return std::string(end.closedEarly ? "closed early" : "watched to its end") + " after " +
-         std::to_string(end.frames) + " frames";
-}
-
 }  // namespace
 
 nlohmann::json ParamToJson(const std::any& param) {
@@ -187,23 +182,11 @@ ReplayFile HeadlessGame::Recorded() const {
 
 bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
   engine::InputSystem& input = *engine::InputSystem::Current();
-  // The recording says how each sponsor video ended, before the frame after: the playback's
-  // must have ended the same way in the same frame.
-  const std::optional<SponsorVideo::End> ended =
-      sponsor_ != nullptr ? sponsor_->Ended() : std::nullopt;
-  bool endMarked = false;
-  const auto compareEnd = [&](int32_t value) {
-    endMarked = true;
-    const SponsorVideo::End recorded = VideoEndFromMark(value);
-    if (sponsor_ == nullptr || ended == recorded || !tapeDifference_.empty()) return;
-    tapeDifference_ = "frame " + std::to_string(frame_) + ": the sponsor video was " +
-                      Describe(recorded) + " in the recording, and here " +
-                      (ended ? "it was " + Describe(*ended) : std::string("it did not end"));
-  };
-  const std::optional<float> dt = tape.FeedNext(input, [&](const engine::TapeMark& mark) {
+  if (sponsor_ != nullptr) videoEnds_.BeforeMarks(frame_, sponsor_->Ended());
+  const std::optional<float> dt = tape.FeedNext(input, [this](const engine::TapeMark& mark) {
     switch (static_cast<ReplayMark>(mark.kind)) {
       case ReplayMark::VideoEnded:
-        compareEnd(mark.value);
+        if (sponsor_ != nullptr) videoEnds_.OnMark(mark.value);
         break;
       case ReplayMark::VideoOutcome:
         video_->SetOutcome(static_cast<ScriptedRewardedVideo::Outcome>(mark.value), videoFrames_);
@@ -222,9 +205,7 @@ bool HeadlessGame::StepFromTape(engine::TapeReader& tape) {
     }
   });
   if (!dt) return false;
-  if (ended && !endMarked && tapeDifference_.empty())
-    tapeDifference_ = "frame " + std::to_string(frame_) + ": the sponsor video was " +
-                      Describe(*ended) + " here, and in the recording it did not end then";
+  if (sponsor_ != nullptr) videoEnds_.AfterMarks();
   Step(*dt);
   return true;
 }

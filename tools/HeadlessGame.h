@@ -23,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/SessionRecorder.h"
+#include "game/replay/VideoEndCheck.h"
 #include "game/services/ScriptedRewardedVideo.h"
 #include "game/services/SponsorVideo.h"
 #include "game/services/VideoBackground.h"
@@ -152,7 +153,7 @@ class HeadlessGame {
   bool StepFromTape(engine::TapeReader& tape);
   /// Empty unless the playback did something the tape says the recording did not (a
   /// sponsor video that ended otherwise): what, and at which frame.
-  const std::string& TapeDifference() const { return tapeDifference_; }
+  const std::string& TapeDifference() const { return videoEnds_.Difference(); }
   /// How rewarded videos end from now on, and whether the network is there (both recorded
   /// when recording).
   void SetVideoOutcome(ScriptedRewardedVideo::Outcome outcome, int frames);
@@ -178,7 +179,7 @@ class HeadlessGame {
   BusWatcher busWatcher_;
   std::string previousContentRoot_;
   std::unique_ptr<SessionRecorder> recorder_;
-  std::string tapeDifference_;
+  VideoEndCheck videoEnds_;
   int videoFrames_ = 1;
 };
 

@@ -45,11 +45,15 @@ void ReplayPlayback::ApplyLaunch() {
   if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->SetScreenSize(options_.screen);
 }
 
-std::optional<float> ReplayPlayback::BeforeStep() {
+std::optional<float> ReplayPlayback::BeforeStep(const stackrunner::SponsorVideo& sponsor) {
   if (ended_) return std::nullopt;
   engine::InputSystem& input = *engine::InputSystem::Current();
-  const std::optional<float> dt = tape_->FeedNext(input, [](const engine::TapeMark& mark) {
+  videoEnds_.BeforeMarks(frame_, sponsor.Ended());
+  const std::optional<float> dt = tape_->FeedNext(input, [this](const engine::TapeMark& mark) {
     switch (static_cast<stackrunner::ReplayMark>(mark.kind)) {
+      case stackrunner::ReplayMark::VideoEnded:
+        videoEnds_.OnMark(mark.value);
+        break;
       case stackrunner::ReplayMark::Network:
         engine::Platform::SetNetworkReachable(mark.value != 0);
         break;
@@ -68,6 +72,11 @@ std::optional<float> ReplayPlayback::BeforeStep() {
     std::printf("replay: %s ended after %ld frames%s\n", path_.c_str(), frame_,
                 differed_ ? "" : ", the same as its recording throughout");
     return std::nullopt;
+  }
+  videoEnds_.AfterMarks();
+  if (!differed_ && !videoEnds_.Difference().empty()) {
+    differed_ = true;
+    engine::Log::Warning("replay: " + videoEnds_.Difference());
   }
   ++frame_;
   return dt;

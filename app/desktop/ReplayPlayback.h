@@ -3,13 +3,15 @@
 // the session is launched as the replay was (its saves in memory, so the player's own are
 // never touched; its device, network and seed), and each frame takes its input and frame time
 // from the tape instead of the window. The state is checked against the replay's hashes as
-// it goes; the first difference is logged with its frame and what differs.
+// it goes, and so is how each sponsor video ended; the first difference is logged with its
+// frame and what differs.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "game/replay/ReplayFile.h"
+#include "game/replay/VideoEndCheck.h"
 #include "tools/HeadlessGame.h"
 
 namespace engine {
@@ -31,7 +33,9 @@ class ReplayPlayback {
   void ApplyLaunch();
 
   /// Feeds the next frame's input into the engine; its frame time, or nullopt at the end.
-  std::optional<float> BeforeStep();
+  /// `sponsor` is the session's sponsor video, checked against how the tape says the
+  /// recording's ended.
+  std::optional<float> BeforeStep(const stackrunner::SponsorVideo& sponsor);
   /// Checks the state after a frame against the recording's hash for it.
   void AfterStep(engine::Engine& engine);
   bool Ended() const { return ended_; }
@@ -44,6 +48,7 @@ class ReplayPlayback {
   stackrunner::tools::HeadlessOptions options_;
   std::string scene_;
   std::unique_ptr<engine::TapeReader> tape_;
+  stackrunner::VideoEndCheck videoEnds_;
   size_t nextHash_ = 0;
   long frame_ = 0;
   bool differed_ = false;

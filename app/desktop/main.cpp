@@ -247,6 +247,12 @@ int main(int argc, char** argv) {
       playback->ApplyLaunch();
       input.Detach();  // the tape is the input
     }
+    // The log goes on to the terminal: the recording's sink would otherwise end the log's
+    // own printing there (it prints only while nothing else listens), and a replay's
+    // differences, every warning and error with them, would go unseen.
+    const int terminalLog = engine::Log::AddSink([](const engine::LogEntry& e) {
+      std::fprintf(stderr, "[%s] %s\n", engine::ToString(e.level), e.message.c_str());
+    });
     SessionReplay recording(data / "replays", options.scene, "desktop");
     engine::FrameClock frameClock;
     bool saveKeyDown = false;
@@ -283,7 +289,7 @@ int main(int argc, char** argv) {
 
       const Clock::time_point now = Clock::now();
       if (playback != nullptr) {
-        if (const std::optional<float> dt = playback->BeforeStep()) {
+        if (const std::optional<float> dt = playback->BeforeStep(session.Sponsor())) {
           session.StepGame(*dt);
           playback->AfterStep(engine);
         }
@@ -315,6 +321,7 @@ int main(int argc, char** argv) {
     }
     if (!options.record.empty() && playback == nullptr) recording.SaveTo(options.record);
     engine::Platform::SetReplaySaver(nullptr);
+    engine::Log::RemoveSink(terminalLog);
     // Like a phone app being closed: what the game set is kept (the session saves).
   }
   glfwDestroyWindow(window);

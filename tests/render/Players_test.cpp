@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <stb/stb_image.h>
 
@@ -109,6 +112,65 @@ TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
   EXPECT_EQ(h, 480);
   // The saves went to the folder it was given.
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
+  fs::remove_all(dir);
+}
+
+// A session recorded headless with the players' sponsor video (the revival's video closed
+// early with the overlay's close button) plays in the window whole: every state hash equal
+// and the video ended as the tape says, through the window's own overlay and frame loop. With
+// one hash changed, the window says where on the terminal.
+TEST(DesktopPlayer, PlaysAHeadlessSessionWithItsSponsorVideoWhole) {
+  if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = TempDir("player-replay");
+  {
+    std::FILE* script = std::fopen((dir / "session.json").c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs(R"({
+      "saves": {"FirstPlay": 1, "CurrentLevel": 2, "CurrentLevelUI": 2, "MaxCubeBonus": 3,
+                "MaxBallNum": 1, "IsTutAddCube": 1},
+      "rewardedVideo": "overlay", "seed": 11,
+      "steps": [
+        {"until": "UpdateInfoMap", "maxFrames": 600}, {"frames": 10},
+        {"axis": 0.001}, {"frames": 1}, {"axis": 0},
+        {"until": "ShowRevival", "maxFrames": 3000}, {"frames": 20},
+        {"press": "Canvas/PanelReturnCheckPoint/Card/BtnRevival"}, {"frames": 45},
+        {"press": "SponsorOverlay/Cover/Card/Close"}, {"frames": 60}
+      ]})",
+               script);
+    std::fclose(script);
+  }
+  const fs::path replay = dir / "session.replay";
+  const Result recorded =
+      RunCommand(std::string(STACKRUNNER_CLI_PATH) + " run " + (dir / "session.json").string() +
+                 " --record " + replay.string() + " --out " + (dir / "trace.json").string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  std::ifstream in(replay);
+  const long frames = nlohmann::json::parse(in, nullptr, false).value("frames", 0L);
+  ASSERT_GT(frames, 600);
+  // Two window frames more than the tape holds: the one that finds its end is the last.
+  const Result played = RunCommand(
+      "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 xvfb-run -a " +
+      KeepGlDriverLoaded() + std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --replay " +
+      replay.string() + " --frames " + std::to_string(frames + 2));
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_NE(played.output.find("the same as its recording throughout"), std::string::npos)
+      << played.output;
+  EXPECT_EQ(played.output.find("differs"), std::string::npos) << played.output;
+
+  // One hash changed: the window says where, on the terminal.
+  std::ifstream again(replay);
+  nlohmann::json changed = nlohmann::json::parse(again);
+  std::string hashes = changed["hashes"];
+  hashes[8] = hashes[8] == 'A' ? 'B' : 'A';  // a base64 digit of the first hash's stack part
+  changed["hashes"] = hashes;
+  std::ofstream(dir / "changed.replay") << changed.dump();
+  const Result differed = RunCommand(
+      "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 xvfb-run -a " +
+      KeepGlDriverLoaded() + std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --replay " +
+      (dir / "changed.replay").string() + " --frames 70");
+  EXPECT_NE(differed.output.find("replay: frame 60 differs from the recording in stack"),
+            std::string::npos)
+      << differed.output;
   fs::remove_all(dir);
 }
 
