@@ -152,8 +152,7 @@ class GameBot {
         // A tutorial freeze answers only its taught button, so no pause while one is up; and
         // none once the runner has stopped, while the result dialog is on its way (it opens
         // over a pause dialog, and its buttons then take the presses meant for the pause).
-        const bool tutorial = Shown(ui->TutGameObject) || Shown(ui->tutShootBall);
-        if (Chance(0.004f) && !tutorial && RunGoingOn() && Pause())
+        if (Chance(0.004f) && !TutorialShown(*ui) && RunGoingOn() && Pause())
           return problem_.empty() && Settle();
       }
       if (!problem_.empty()) return false;
@@ -276,6 +275,10 @@ class GameBot {
            Fail("waited " + std::to_string(limitSeconds) + " s for " + what + "; " + Situation());
   }
 
+  /// A tutorial freeze is up: it answers only its taught button.
+  static bool TutorialShown(const UIGamePlay& ui) {
+    return Shown(ui.TutGameObject) || Shown(ui.tutShootBall);
+  }
   static bool Shown(const engine::Ref<engine::GameObject>& o) {
     return o.IsLive() && o->ActiveInHierarchy();
   }
@@ -397,9 +400,11 @@ class GameBot {
     engine::Input::SetAxisOverride("Horizontal", 0.f);
     if (!Press(ui->btnPause)) return false;
     // The run may end in the two frames of the press: its result dialog then stands over the
-    // pause button and the run goes on to that dialog instead.
+    // pause button and the run goes on to that dialog instead. A tutorial freeze that begins
+    // in them swallows the press the same way (the run goes on once it is answered).
     if (OpenPanel<PanelPause>() == nullptr &&
-        (OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>()))
+        (OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>() ||
+         TutorialShown(*ui)))
       return false;
     ++tally_.pauses;
     auto* pause = Expect<PanelPause>("the pause dialog");
