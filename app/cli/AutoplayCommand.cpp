@@ -45,7 +45,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/cli/Commands.h"
@@ -443,7 +442,7 @@ int RunAutoplay(int argc, char** argv) {
   if (panel)
     return RunPanel(levels, options, jobs, static_cast<int>(std::min(seeds, 1000L)), tsv, plot);
   if (levels.empty()) levels = shipped;
-  if (jobs == 0) jobs = std::max(1L, static_cast<long>(std::thread::hardware_concurrency()));
+  if (jobs == 0) jobs = static_cast<long>(UsableCores());
   jobs = std::min(jobs, static_cast<long>(levels.size()));
 
   std::printf("%s bot, %zu level(s)\n", options.straight ? "straight-only" : "steering",

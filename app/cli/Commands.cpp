@@ -1,6 +1,10 @@
 #include "app/cli/Commands.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 CommandFunction FindCommand(const char* name) {
   struct Entry {
@@ -14,4 +18,10 @@ CommandFunction FindCommand(const char* name) {
   for (const Entry& e : kCommands)
     if (std::strcmp(e.name, name) == 0) return e.run;
   return nullptr;
+}
+
+unsigned UsableCores() {
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0) return std::max(1, CPU_COUNT(&mask));
+  return std::max(1u, std::thread::hardware_concurrency());
 }

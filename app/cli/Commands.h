@@ -25,6 +25,11 @@ int RunReplay(int argc, char** argv);
 /// written (said on stderr under `command`'s name).
 int WriteTrace(const nlohmann::json& trace, const std::string& out, const char* command);
 
+/// How many cores this process may run on (its affinity mask, which `taskset` and container
+/// limits narrow; the machine's count where the mask cannot be read): the default number of
+/// parallel level processes of `autoplay`.
+unsigned UsableCores();
+
 /// The subcommand named `name`, or nullptr.
 using CommandFunction = int (*)(int argc, char** argv);
 CommandFunction FindCommand(const char* name);

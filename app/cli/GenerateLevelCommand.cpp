@@ -43,7 +43,8 @@ int RunGenerateLevel(int argc, char** argv) {
     std::string m;
     while (std::getline(list >> std::ws, m, ',')) known.insert(m);
   }
-  for (int i = 1; i < argc; ++i) {
+  // Every option but --help takes the value after it.
+  for (int i = 1; i < argc; i += 2) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     double v = 0;
@@ -83,7 +84,6 @@ int RunGenerateLevel(int argc, char** argv) {
       Usage();
       return 2;
     }
-    ++i;
   }
   if (request.map <= 0) {
     std::fprintf(stderr, "generate-level: --map N is needed\n");

@@ -30,9 +30,9 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/cli/Commands.h"
 #include "app/cli/Panel.h"
 #include "engine/content/Resources.h"
 #include "tools/HeadlessGame.h"
@@ -336,8 +336,7 @@ int RunPanel(const std::vector<int>& levelsGiven, const BotOptions& base, long j
     return 2;
   }
   const std::vector<Player> panel = Panel(base);
-  size_t jobs = jobsGiven > 0 ? static_cast<size_t>(jobsGiven)
-                              : std::max(1u, std::thread::hardware_concurrency());
+  size_t jobs = jobsGiven > 0 ? static_cast<size_t>(jobsGiven) : UsableCores();
   jobs = std::min(jobs, levels.size());
   std::vector<std::vector<Run>> runs;
   const bool good = PlayAll(levels, panel, seeds, jobs, runs);
