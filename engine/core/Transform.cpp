@@ -39,6 +39,29 @@ uint64_t Transform::NextChangeStamp() {
   return gTransformClock.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+Transform::~Transform() {
+  if (listed_) std::erase(watch_->changed_, this);
+}
+
+void Transform::ListChanged() {
+  listed_ = true;
+  watch_->changed_.push_back(this);
+}
+
+void Transform::SetParentPointer(Transform* parent) {
+  if (watchedBelow_ != 0) {
+    for (Transform* up = parent_; up != nullptr; up = up->parent_) {
+      up->watchedBelow_ -= watchedBelow_;
+      if (up->watchedBelow_ == 0 && !up->listed_) up->watch_ = nullptr;
+    }
+    for (Transform* up = parent; up != nullptr; up = up->parent_) {
+      up->watchedBelow_ += watchedBelow_;
+      up->watch_ = watch_;
+    }
+  }
+  parent_ = parent;
+}
+
 uint64_t Transform::TransformClock() {
   return gTransformClock.load(std::memory_order_relaxed);
 }
@@ -165,7 +188,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   glm::quat rot = Rotation();
   glm::vec3 scale = LossyScale();
   std::erase(Siblings(), this);
-  parent_ = parent;
+  SetParentPointer(parent);
   Touch();
   Siblings().push_back(this);
   if (worldPositionStays) {

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatch.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ class Transform : public Component {
   static constexpr ComponentRole kRole = ComponentRole::Transform;
   using RoleClass = Transform;
   Transform() : changeStamp_(NextChangeStamp()) { AddRole(kRole); }
+  ~Transform() override;
   const char* TypeName() const override { return "Transform"; }
 
   // Local values, relative to the parent.
@@ -102,9 +104,18 @@ class Transform : public Component {
  private:
   friend class World;
   friend class GameObject;
+  friend class TransformWatch;
   std::vector<Transform*>& Siblings();
-  void Touch() { changeStamp_ = NextChangeStamp(); }
+  void Touch() {
+    changeStamp_ = NextChangeStamp();
+    if (watch_ != nullptr && !listed_) ListChanged();
+  }
   static uint64_t NextChangeStamp();
+  /// Puts this transform on its watch's list of changed ones.
+  void ListChanged();
+  /// Sets the parent pointer, moving the watch marks at or below this transform from the
+  /// old parent's chain to the new one's.
+  void SetParentPointer(Transform* parent);
 
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -112,6 +123,12 @@ class Transform : public Component {
   uint64_t changeStamp_;  // beside parent_: the physics reads both every step
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // TransformWatch: the watch while some mark lies at or below (else nullptr), the marks at
+  // or below and on this transform itself, and whether it is on the watch's list now.
+  TransformWatch* watch_ = nullptr;
+  uint32_t watchedBelow_ = 0;
+  uint16_t ownMarks_ = 0;
+  bool listed_ = false;
 };
 
 /// Rotation from Euler degrees (z, then x, then y).

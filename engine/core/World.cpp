@@ -349,7 +349,7 @@ void World::DestroyNow(GameObject* object) {
   // Detach the subtree root from its parent (or from the roots).
   Transform* t = object->GetTransform();
   std::erase(t->Siblings(), t);
-  t->parent_ = nullptr;
+  t->SetParentPointer(nullptr);
   t->Touch();
   // Clear the tokens: from here on every Ref to the subtree reads as not live. The cleared
   // tokens mark which list slots and owners Compact drops, in one pass for many destroys.
@@ -366,7 +366,7 @@ void World::DestroyNow(GameObject* object) {
         (gt->parent_ != nullptr && gt->parent_->GetGameObject()->token_->object == nullptr))
       continue;
     std::erase(gt->Siblings(), gt);
-    gt->parent_ = nullptr;
+    gt->SetParentPointer(nullptr);
   }
   deadObjects_ += subtree.size();
   deadComponents_ += comps.size();

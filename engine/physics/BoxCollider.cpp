@@ -5,8 +5,8 @@ namespace engine {
 WorldShape BoxCollider::ShapeFor(const WorldPose& pose) const {
   WorldShape s;
   s.kind = ColliderShape::Box;
-  s.center = pose.TransformPoint(center);
-  const glm::vec3 half = glm::abs(pose.scale * size) * 0.5f;
+  s.center = pose.TransformPoint(center.Get());
+  const glm::vec3 half = glm::abs(pose.scale * size.Get()) * 0.5f;
   // Most track pieces are not rotated: their extents are the half sizes.
   if (pose.rotation == glm::quat(1.f, 0.f, 0.f, 0.f)) {
     s.box = Aabb::FromCenterExtents(s.center, half);

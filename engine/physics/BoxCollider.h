@@ -16,15 +16,15 @@ class BoxCollider : public Collider {
   BoxCollider() : Collider(ColliderShape::Box) {}
   const char* TypeName() const override { return "BoxCollider"; }
 
-  glm::vec3 center{0.f};  ///< local units, from the object's origin
-  glm::vec3 size{1.f};    ///< local units, full edge lengths
+  ShapeValue<glm::vec3> center{glm::vec3(0.f)};  ///< local units, from the object's origin
+  ShapeValue<glm::vec3> size{glm::vec3(1.f)};    ///< local units, full edge lengths
 
   /// Declares the fields content files set (PhysicsContent.cpp).
   static void Describe(TypeDescriptor<BoxCollider>& d);
 
   ColliderShape Shape() const override { return ColliderShape::Box; }
   WorldShape ShapeFor(const WorldPose& pose) const override;
-  ShapeInputs Inputs() const final { return {center, size}; }
+  ShapeInputs Inputs() const final { return {center.Get(), size.Get()}; }
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/Aabb.h"
+#include "engine/physics/ShapeValue.h"
 #include "engine/physics/WorldPose.h"
 #include "engine/physics/WorldShape.h"
 
@@ -64,7 +65,7 @@ class Collider : public Component {
   /// A trigger reports overlaps and takes no part in contacts.
   /// NOTE: declared last, so that it lies beside the derived shape's own values (centre and
   /// size): the physics reads the three for every collider in every step, in one cache line.
-  bool isTrigger = false;
+  ShapeValue<bool> isTrigger{false};
 };
 
 }  // namespace engine

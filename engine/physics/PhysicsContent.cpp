@@ -36,18 +36,26 @@ RigidbodyConstraints Join(const Flags& flags) {
   return c;
 }
 
+// A collider's ShapeValue field, read and written as its value.
+template <class T, class V, class B>
+FieldInfo& ShapeField(TypeDescriptor<T>& d, const char* name, ShapeValue<V> B::*member) {
+  return d.template Property<V>(
+      name, [member](const T& t) { return (t.*member).Get(); },
+      [member](T& t, V v) { t.*member = v; });
+}
+
 }  // namespace
 
 void BoxCollider::Describe(TypeDescriptor<BoxCollider>& d) {
-  d.Field("isTrigger", &Collider::isTrigger);
-  d.Field("center", &BoxCollider::center);
-  d.Field("size", &BoxCollider::size);
+  ShapeField(d, "isTrigger", &Collider::isTrigger);
+  ShapeField(d, "center", &BoxCollider::center);
+  ShapeField(d, "size", &BoxCollider::size);
 }
 
 void SphereCollider::Describe(TypeDescriptor<SphereCollider>& d) {
-  d.Field("isTrigger", &Collider::isTrigger);
-  d.Field("center", &SphereCollider::center);
-  d.Field("radius", &SphereCollider::radius).Range(0.0, 1e6);
+  ShapeField(d, "isTrigger", &Collider::isTrigger);
+  ShapeField(d, "center", &SphereCollider::center);
+  ShapeField(d, "radius", &SphereCollider::radius).Range(0.0, 1e6);
 }
 
 void Rigidbody::Describe(TypeDescriptor<Rigidbody>& d) {

@@ -48,6 +48,7 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -98,6 +99,12 @@ glm::vec3 RotationMask(RigidbodyConstraints c) {
           HasAll(c, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f};
 }
 
+bool TransformSlotLess(const std::pair<const Transform*, int>& a,
+                       const std::pair<const Transform*, int>& b) {
+  if (a.first != b.first) return std::less<const Transform*>()(a.first, b.first);
+  return a.second < b.second;
+}
+
 glm::vec3 Up(const glm::vec3& gravity) {
   const float g = glm::length(gravity);
   return g > 0.f ? -gravity / g : glm::vec3(0.f, 1.f, 0.f);
@@ -106,7 +113,8 @@ glm::vec3 Up(const glm::vec3& gravity) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : step_(std::make_unique<StepState>()),
+    : watch_(std::make_unique<TransformWatch>()),
+      step_(std::make_unique<StepState>()),
       broadPhase_(std::make_unique<BroadPhase>()),
       triggers_(std::make_unique<TriggerTracker>()) {}
 
@@ -115,6 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
   // registered must not call back into a dead world.
   for (Collider* c : slots_)
     if (c != nullptr) {
+      watch_->Unwatch(*c->GetTransform());
       c->world_ = nullptr;
       c->slot_ = -1;
     }
@@ -151,6 +160,13 @@ void PhysicsWorld::Register(Collider* collider) {
   collider->slot_ = slot;
   collider->world_ = this;
   ++colliderCount_;
+  Transform* t = collider->GetTransform();
+  watch_->Watch(*t);
+  const std::pair<const Transform*, int> entry(t, slot);
+  slotsByTransform_.insert(std::upper_bound(slotsByTransform_.begin(), slotsByTransform_.end(),
+                                            entry, TransformSlotLess),
+                           entry);
+  step_->revisit.push_back(slot);
   // Whatever the slot held, its shape is placed afresh at the next step.
   if (static_cast<size_t>(slot) < step_->proxies.size())
     step_->proxies[static_cast<size_t>(slot)].placed = false;
@@ -158,8 +174,13 @@ void PhysicsWorld::Register(Collider* collider) {
 
 void PhysicsWorld::Unregister(Collider* collider) {
   if (collider->slot_ < 0 || collider->world_ != this) return;
-  slots_[static_cast<size_t>(collider->slot_)] = nullptr;
-  freeSlots_.push_back(collider->slot_);
+  const int slot = collider->slot_;
+  slots_[static_cast<size_t>(slot)] = nullptr;
+  freeSlots_.push_back(slot);
+  Transform* t = collider->GetTransform();
+  watch_->Unwatch(*t);
+  std::erase(slotsByTransform_, std::pair<const Transform*, int>(t, slot));
+  step_->revisit.push_back(slot);
   collider->slot_ = -1;
   collider->world_ = nullptr;
   --colliderCount_;
@@ -192,7 +213,8 @@ void PhysicsWorld::FixedStep(float dt) {
   SyncBodies(dt);
   SyncColliders(dt);
   ApplyAngularForces(dt);
-  broadPhase_->FindPairs(step_->proxies, step_->candidates);
+  broadPhase_->FindPairs(step_->proxies, step_->allVisited ? nullptr : &step_->visit,
+                         step_->candidates);
   BuildContacts(dt);
   SolveContacts(step_->bodies, step_->dynamicBodies, step_->contacts, Up(gravity_), dt,
                 solverSettings_);
@@ -216,6 +238,7 @@ void PhysicsWorld::SyncBodies(float dt) {
   // move keeps last step's (the solver writes only dynamic bodies' entries).
   s.bodies.resize(bodies_.size());
   s.lookupRebuilt = rebuildLookup;
+  s.dynamicFlipped = false;
   s.dynamicBodies.clear();
   bodiesChanged_ = false;
   for (size_t index = 0; index < bodies_.size(); ++index) {
@@ -267,6 +290,8 @@ void PhysicsWorld::SyncBodies(float dt) {
     b.scale = known.pose.scale;
     b.newRotation = known.pose.rotation;
     b.dynamic = !rb->isKinematic;
+    // A body that turned dynamic or kinematic changes what its colliders may keep.
+    if (known.rigidbody == rb && known.keptKinematic == b.dynamic) s.dynamicFlipped = true;
     known.rigidbody = rb;
     known.keptKinematic = !b.dynamic;
     if (b.dynamic) {
@@ -359,107 +384,164 @@ int PhysicsWorld::FindBody(const Transform* transform) const {
 void PhysicsWorld::SyncColliders(float dt) {
   StepState& s = *step_;
   s.proxies.resize(slots_.size());
+  s.visitMark.resize(slots_.size(), 0);
+  // Every collider is looked at when something the kept shapes depend on changed for all of
+  // them: a body joined or left (every body index), a body turned dynamic or kinematic, or
+  // some collider's own values were written (ShapeValueWrites). Otherwise only those that may
+  // have changed: the ones under a transform that changed (TransformWatch), the ones that
+  // joined or left, and the ones that were not still after the last step (a dynamic body's,
+  // one that moved: it is still again only once it is seen unchanged).
+  const uint64_t writes = ShapeValueWrites();
+  s.allVisited = s.lookupRebuilt || s.dynamicFlipped || writes != shapeWritesSeen_;
+  shapeWritesSeen_ = writes;
+  watch_->TakeChanged(s.changedTransforms);
+  std::vector<int>& visit = s.visit;
+  if (s.allVisited) {
+    visit.resize(slots_.size());
+    for (size_t slot = 0; slot < slots_.size(); ++slot) visit[slot] = static_cast<int>(slot);
+  } else {
+    visit.clear();
+    for (int slot : s.revisit)
+      if (uint8_t& mark = s.visitMark[static_cast<size_t>(slot)]; mark == 0) {
+        mark = 1;
+        visit.push_back(slot);
+      }
+    for (Transform* t : s.changedTransforms) AddCollidersBelow(*t, visit);
+    std::sort(visit.begin(), visit.end());
+    for (int slot : visit) s.visitMark[static_cast<size_t>(slot)] = 0;
+  }
+  s.revisit.clear();
   // Many colliders share a parent (the pieces of a track under one node): its stamp, pose and
   // body are found once a step for all of them (ParentPoseOf).
   const bool anyBody = !s.bodyLookup.empty();
-  for (size_t slot = 0; slot < slots_.size(); ++slot) {
-    ColliderProxy& p = s.proxies[slot];
-    Collider* c = slots_[slot];
-    if (c == nullptr) {
-      p.collider = nullptr;
-      p.live = false;
-      p.placed = false;
-      p.moved = true;
-      continue;
-    }
-    // A slot keeps its collider until it is registered again (which clears `placed`).
-    if (!p.placed) {
-      p.collider = c;
-      p.id = c->InstanceId();
-      p.gameObject = c->GetGameObject();
-      p.transform = p.gameObject->GetTransform();
-    }
-    const Transform* t = p.transform;
-    const Transform* parent = t->Parent();
-    const ShapeInputs inputs = InputsOf(*c);
-    const bool trigger = c->isTrigger;
-    // Last step's shape and box still hold while the same collider's transforms did not
-    // change, its own values did not, every body index is the same and no dynamic body moves
-    // it (nor did one grow its box last step).
-    bool same = p.placed && !p.grown && !s.lookupRebuilt && t->ChangeStamp() <= p.placedAt &&
-                inputs == p.inputs &&
-                (p.body < 0 || !s.bodies[static_cast<size_t>(p.body)].dynamic);
-    ParentPose* up = nullptr;
-    if (same && parent != nullptr) {
-      up = &ParentPoseOf(parent);
-      same = up->chain <= p.placedAt;
-    }
-    if (same) {
-      // Nothing to write (the box, liveness and body stay; its body, if any, is not dynamic,
-      // so it adds nothing to a body's bounds), unless the trigger flag changed: the broad
-      // phase keeps pairs of still colliders only through a trigger, so it is told.
-      const bool flagChanged = p.trigger != trigger;
-      if (p.moved != flagChanged) p.moved = flagChanged;
-      if (flagChanged) p.trigger = trigger;
-      continue;
-    }
-    // What the broad phase was last told of this slot's collider.
-    const bool wasPlaced = p.placed;
-    const Aabb lastFat = p.fat;
-    const bool lastLive = p.live;
-    const bool lastHasBody = p.hasBody;
-    const bool lastTrigger = p.trigger;
-    const bool lastDynamic = p.dynamic;
-    // A body index only changes when the lookup does.
-    const bool keepOwn = p.placed && !s.lookupRebuilt;
-    const int own = keepOwn ? p.ownBody : anyBody ? BodyOn(p.gameObject) : -1;
-    p.ownBody = own;
-    WorldPose pose;
-    if (own >= 0) {
-      const StepBody& b = s.bodies[static_cast<size_t>(own)];
-      pose = {b.position, b.rotation, b.scale};
-      p.body = own;
-    } else if (parent != nullptr) {
-      if (up == nullptr) up = &ParentPoseOf(parent);
-      if (!up->bodyKnown) {
-        up->body = FindBody(parent);
-        up->bodyKnown = true;
-      }
-      pose = ComposePose(ParentWorldPose(*up), *t);
-      p.body = up->body;
-    } else {
-      pose = WorldPoseOf(*t);
-      p.body = -1;
-    }
-    p.shape = c->ShapeFor(pose);
-    p.hasBody = p.body >= 0;
-    p.trigger = trigger;
-    p.dynamic = false;
-    p.inputs = inputs;
-    p.placed = true;
-    p.placedAt = s.clock;
-    p.fat = p.shape.box;
-    p.grown = false;
-    if (p.hasBody) {
-      StepBody& b = s.bodies[static_cast<size_t>(p.body)];
-      if (b.dynamic) {
-        // The bounds give a dynamic body its inertia (ApplyAngularForces).
-        b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
-        b.hasColliders = true;
-        p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance);
-        p.grown = true;
-        p.dynamic = true;
-      }
-    }
-    // A transform gone to infinity or NaN is somebody's bug; keep it out of the sort.
-    p.live = IsFinite(p.fat);
-    // A collider placed again with the same box to the bit (a coin turning about its own
-    // axis, a sphere turning) has not moved for the broad phase, and may stay in its still
-    // set. Not so a dynamic body's: its pairs with still colliders are only found while it
-    // is active.
-    p.moved = !(wasPlaced && !p.dynamic && !lastDynamic && p.live == lastLive &&
-                p.hasBody == lastHasBody && p.trigger == lastTrigger && SameBits(p.fat, lastFat));
+  for (int slot : visit) {
+    SyncCollider(static_cast<size_t>(slot), dt, anyBody);
+    const ColliderProxy& p = s.proxies[static_cast<size_t>(slot)];
+    if (p.collider != nullptr && (p.moved || p.grown)) s.revisit.push_back(slot);
   }
+}
+
+void PhysicsWorld::AddCollidersBelow(Transform& top, std::vector<int>& visit) {
+  StepState& s = *step_;
+  std::vector<const Transform*>& stack = s.walk;
+  stack.clear();
+  if (TransformWatch::WatchedBelow(top) != 0) stack.push_back(&top);
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (TransformWatch::OwnMarks(*t) != 0) {
+      auto at = std::lower_bound(slotsByTransform_.begin(), slotsByTransform_.end(),
+                                 std::pair<const Transform*, int>(t, -1), TransformSlotLess);
+      for (; at != slotsByTransform_.end() && at->first == t; ++at) {
+        uint8_t& mark = s.visitMark[static_cast<size_t>(at->second)];
+        if (mark == 0) {
+          mark = 1;
+          visit.push_back(at->second);
+        }
+      }
+    }
+    for (const Transform* child : t->Children())
+      if (TransformWatch::WatchedBelow(*child) != 0) stack.push_back(child);
+  }
+}
+
+void PhysicsWorld::SyncCollider(size_t slot, float dt, bool anyBody) {
+  StepState& s = *step_;
+  ColliderProxy& p = s.proxies[slot];
+  Collider* c = slots_[slot];
+  if (c == nullptr) {
+    p.collider = nullptr;
+    p.live = false;
+    p.placed = false;
+    p.moved = true;
+    return;
+  }
+  // A slot keeps its collider until it is registered again (which clears `placed`).
+  if (!p.placed) {
+    p.collider = c;
+    p.id = c->InstanceId();
+    p.gameObject = c->GetGameObject();
+    p.transform = p.gameObject->GetTransform();
+  }
+  const Transform* t = p.transform;
+  const Transform* parent = t->Parent();
+  const ShapeInputs inputs = InputsOf(*c);
+  const bool trigger = c->isTrigger;
+  // Last step's shape and box still hold while the same collider's transforms did not
+  // change, its own values did not, every body index is the same and no dynamic body moves
+  // it (nor did one grow its box last step).
+  bool same = p.placed && !p.grown && !s.lookupRebuilt && t->ChangeStamp() <= p.placedAt &&
+              inputs == p.inputs && (p.body < 0 || !s.bodies[static_cast<size_t>(p.body)].dynamic);
+  ParentPose* up = nullptr;
+  if (same && parent != nullptr) {
+    up = &ParentPoseOf(parent);
+    same = up->chain <= p.placedAt;
+  }
+  if (same) {
+    // Nothing to write (the box, liveness and body stay; its body, if any, is not dynamic,
+    // so it adds nothing to a body's bounds), unless the trigger flag changed: the broad
+    // phase keeps pairs of still colliders only through a trigger, so it is told.
+    const bool flagChanged = p.trigger != trigger;
+    if (p.moved != flagChanged) p.moved = flagChanged;
+    if (flagChanged) p.trigger = trigger;
+    return;
+  }
+  // What the broad phase was last told of this slot's collider.
+  const bool wasPlaced = p.placed;
+  const Aabb lastFat = p.fat;
+  const bool lastLive = p.live;
+  const bool lastHasBody = p.hasBody;
+  const bool lastTrigger = p.trigger;
+  const bool lastDynamic = p.dynamic;
+  // A body index only changes when the lookup does.
+  const bool keepOwn = p.placed && !s.lookupRebuilt;
+  const int own = keepOwn ? p.ownBody : anyBody ? BodyOn(p.gameObject) : -1;
+  p.ownBody = own;
+  WorldPose pose;
+  if (own >= 0) {
+    const StepBody& b = s.bodies[static_cast<size_t>(own)];
+    pose = {b.position, b.rotation, b.scale};
+    p.body = own;
+  } else if (parent != nullptr) {
+    if (up == nullptr) up = &ParentPoseOf(parent);
+    if (!up->bodyKnown) {
+      up->body = FindBody(parent);
+      up->bodyKnown = true;
+    }
+    pose = ComposePose(ParentWorldPose(*up), *t);
+    p.body = up->body;
+  } else {
+    pose = WorldPoseOf(*t);
+    p.body = -1;
+  }
+  p.shape = c->ShapeFor(pose);
+  p.hasBody = p.body >= 0;
+  p.trigger = trigger;
+  p.dynamic = false;
+  p.inputs = inputs;
+  p.placed = true;
+  p.placedAt = s.clock;
+  p.fat = p.shape.box;
+  p.grown = false;
+  if (p.hasBody) {
+    StepBody& b = s.bodies[static_cast<size_t>(p.body)];
+    if (b.dynamic) {
+      // The bounds give a dynamic body its inertia (ApplyAngularForces).
+      b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
+      b.hasColliders = true;
+      p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance);
+      p.grown = true;
+      p.dynamic = true;
+    }
+  }
+  // A transform gone to infinity or NaN is somebody's bug; keep it out of the sort.
+  p.live = IsFinite(p.fat);
+  // A collider placed again with the same box to the bit (a coin turning about its own
+  // axis, a sphere turning) has not moved for the broad phase, and may stay in its still
+  // set. Not so a dynamic body's: its pairs with still colliders are only found while it
+  // is active.
+  p.moved = !(wasPlaced && !p.dynamic && !lastDynamic && p.live == lastLive &&
+              p.hasBody == lastHasBody && p.trigger == lastTrigger && SameBits(p.fat, lastFat));
 }
 
 void PhysicsWorld::ApplyAngularForces(float dt) {

@@ -8,7 +8,9 @@
 /// and ray queries. The simulation is deterministic: the same scene and inputs give the same
 /// result bit for bit (no unordered containers, no clocks).
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +29,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
+class TransformWatch;
 class TriggerTracker;
 struct ParentPose;
 struct WorldPose;
@@ -89,6 +92,10 @@ class PhysicsWorld : public System {
  private:
   void SyncBodies(float dt);
   void SyncColliders(float dt);
+  /// One collider's proxy: kept if nothing it was placed from changed, else placed again.
+  void SyncCollider(size_t slot, float dt, bool anyBody);
+  /// Adds the colliders at or below `top` not yet in `visit` (the step's marks say which).
+  void AddCollidersBelow(Transform& top, std::vector<int>& visit);
   void ApplyAngularForces(float dt);
   void BuildContacts(float dt);
   void WriteBack();
@@ -114,6 +121,10 @@ class PhysicsWorld : public System {
   std::vector<Rigidbody*> bodies_;  // registered bodies, by creation id
   bool bodiesChanged_ = true;       // since the step's body lookup was last sorted
 
+  // The transforms of the colliders carry its marks; the colliders by transform and slot.
+  std::unique_ptr<TransformWatch> watch_;
+  std::vector<std::pair<const Transform*, int>> slotsByTransform_;
+  uint64_t shapeWritesSeen_ = ~uint64_t{0};  // ShapeValueWrites() at the last step
   std::unique_ptr<StepState> step_;
   std::unique_ptr<BroadPhase> broadPhase_;
   std::unique_ptr<TriggerTracker> triggers_;

@@ -16,15 +16,15 @@ class SphereCollider : public Collider {
   SphereCollider() : Collider(ColliderShape::Sphere) {}
   const char* TypeName() const override { return "SphereCollider"; }
 
-  glm::vec3 center{0.f};  ///< local units, from the object's origin
-  float radius = 0.5f;    ///< local units
+  ShapeValue<glm::vec3> center{glm::vec3(0.f)};  ///< local units, from the object's origin
+  ShapeValue<float> radius{0.5f};                ///< local units
 
   /// Declares the fields content files set (PhysicsContent.cpp).
   static void Describe(TypeDescriptor<SphereCollider>& d);
 
   ColliderShape Shape() const override { return ColliderShape::Sphere; }
   WorldShape ShapeFor(const WorldPose& pose) const override;
-  ShapeInputs Inputs() const final { return {center, glm::vec3(radius, 0.f, 0.f)}; }
+  ShapeInputs Inputs() const final { return {center.Get(), glm::vec3(radius.Get(), 0.f, 0.f)}; }
 };
 
 }  // namespace engine

@@ -63,7 +63,9 @@ struct OtherAxes {
   }
 };
 
-struct Spread {
+}  // namespace
+
+struct BroadPhase::Spread {
   double sum[3] = {0, 0, 0};
   double sumSq[3] = {0, 0, 0};
   double count = 0;
@@ -86,8 +88,6 @@ struct Spread {
     return best;
   }
 };
-
-}  // namespace
 
 void BroadPhase::Reset(size_t slots) {
   still_.assign(slots, 0);
@@ -113,6 +113,7 @@ void BroadPhase::Reset(size_t slots) {
 }
 
 void BroadPhase::FindPairs(const std::vector<ColliderProxy>& proxies,
+                           const std::vector<int>* changed,
                            std::vector<std::pair<int, int>>& pairs) {
   pairs.clear();
   const size_t n = proxies.size();
@@ -131,27 +132,28 @@ void BroadPhase::FindPairs(const std::vector<ColliderProxy>& proxies,
   spread.count = static_cast<double>(stillCount_);
   size_t joinable = 0;
   newcomers_.clear();
-  for (size_t s = 0; s < n; ++s) {
-    const ColliderProxy& p = proxies[s];
-    if (still_[s]) {
-      if (p.live && !p.moved) continue;
-      still_[s] = 0;
-      --stillCount_;
-      ++leftStill_;
-      spread.Add(stillCentre_[s], -1.0);
-      for (int k = 0; k < 3; ++k) {
-        stillSum_[k] = spread.sum[k];
-        stillSumSq_[k] = spread.sumSq[k];
-      }
+  if (changed == nullptr) {
+    for (size_t s = 0; s < n; ++s) Classify(proxies[s], s, spread, joinable);
+  } else {
+    // A slot that did not change and is not active is a still member that stays: the slots
+    // looked at are the changed and the active ones, in the same ascending order as a pass
+    // over all (the sums of the centres come out the same to the bit).
+    lookMark_.resize(n, 0);
+    looked_.clear();
+    auto look = [&](const std::vector<int>& slots) {
+      for (int s : slots)
+        if (static_cast<size_t>(s) < n && lookMark_[static_cast<size_t>(s)] == 0) {
+          lookMark_[static_cast<size_t>(s)] = 1;
+          looked_.push_back(s);
+        }
+    };
+    look(*changed);
+    look(activeOrder_);
+    std::sort(looked_.begin(), looked_.end());
+    for (int s : looked_) {
+      lookMark_[static_cast<size_t>(s)] = 0;
+      Classify(proxies[static_cast<size_t>(s)], static_cast<size_t>(s), spread, joinable);
     }
-    if (!p.live) {
-      quietFor_[s] = 0;
-      continue;
-    }
-    quietFor_[s] = p.moved ? 0 : static_cast<uint16_t>(std::min(quietFor_[s] + 1, 0xFFFF));
-    if (quietFor_[s] >= kQuietCalls) ++joinable;
-    if (!active_[s]) newcomers_.push_back(static_cast<int>(s));
-    spread.Add(p.fat.Center(), 1.0);
   }
 
   // 2. The axis.
@@ -179,6 +181,28 @@ void BroadPhase::FindPairs(const std::vector<ColliderProxy>& proxies,
     for (int s : activeOrder_) QueryStill(proxies, s, pairs);
   for (const auto& [a, b] : stillPairs_)
     if (still_[static_cast<size_t>(a)] && still_[static_cast<size_t>(b)]) pairs.emplace_back(a, b);
+}
+
+void BroadPhase::Classify(const ColliderProxy& p, size_t s, Spread& spread, size_t& joinable) {
+  if (still_[s]) {
+    if (p.live && !p.moved) return;
+    still_[s] = 0;
+    --stillCount_;
+    ++leftStill_;
+    spread.Add(stillCentre_[s], -1.0);
+    for (int k = 0; k < 3; ++k) {
+      stillSum_[k] = spread.sum[k];
+      stillSumSq_[k] = spread.sumSq[k];
+    }
+  }
+  if (!p.live) {
+    quietFor_[s] = 0;
+    return;
+  }
+  quietFor_[s] = p.moved ? 0 : static_cast<uint16_t>(std::min(quietFor_[s] + 1, 0xFFFF));
+  if (quietFor_[s] >= kQuietCalls) ++joinable;
+  if (!active_[s]) newcomers_.push_back(static_cast<int>(s));
+  spread.Add(p.fat.Center(), 1.0);
 }
 
 void BroadPhase::Rebuild(const std::vector<ColliderProxy>& proxies) {

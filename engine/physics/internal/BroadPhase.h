@@ -22,8 +22,9 @@ class BroadPhase {
   /// once); slots that are not live are ignored, and so are pairs of two still colliders
   /// that are not triggers (neither can be dynamic). A proxy whose box or trigger flag
   /// changed since the last call must say so (`moved`); one that did not keeps its box bit
-  /// for bit.
-  void FindPairs(const std::vector<ColliderProxy>& proxies,
+  /// for bit. `changed`, when given, lists (ascending) every slot whose proxy may differ in
+  /// any way from the last call: the others are not looked at.
+  void FindPairs(const std::vector<ColliderProxy>& proxies, const std::vector<int>* changed,
                  std::vector<std::pair<int, int>>& pairs);
 
   /// The sweep axis used by the last call (0 x, 1 y, 2 z).
@@ -32,7 +33,10 @@ class BroadPhase {
   size_t StillCount() const { return stillCount_; }
 
  private:
+  struct Spread;  // sums of box centres, for the choice of the axis
   void Reset(size_t slots);
+  /// Looks at one slot for step 1 of a call: leaves the still set, joins the active ones.
+  void Classify(const ColliderProxy& p, size_t s, Spread& spread, size_t& joinable);
   void UpdateActive(const std::vector<ColliderProxy>& proxies, bool resort);
   void Rebuild(const std::vector<ColliderProxy>& proxies);
   void Sweep(const std::vector<ColliderProxy>& proxies, const std::vector<int>& order,
@@ -73,6 +77,8 @@ class BroadPhase {
   double stillSumSq_[3] = {0, 0, 0};
   // Working lists.
   std::vector<int> members_;
+  std::vector<int> looked_;        // the slots step 1 looks at when only some changed
+  std::vector<uint8_t> lookMark_;  // by slot: in looked_
   std::vector<int> newcomers_;
   std::vector<float> lengths_;
   std::vector<int> openBodies_;   // sweep: boxes of colliders with a body still open

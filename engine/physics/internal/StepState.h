@@ -115,8 +115,15 @@ struct StepState {
   std::vector<int> dynamicBodies;   // indices of this step's dynamic bodies, in order
   std::vector<BodyPose> bodyPoses;  // by body index, kept between steps
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
-  bool lookupRebuilt = true;           // the body lookup (and every body index) changed this step
-  std::vector<ColliderProxy> proxies;  // by slot
+  bool lookupRebuilt = true;       // the body lookup (and every body index) changed this step
+  bool dynamicFlipped = false;     // some body turned dynamic or kinematic this step
+  bool allVisited = true;          // this step looked at every collider slot
+  std::vector<int> visit;          // the slots looked at this step, ascending (if not all)
+  std::vector<int> revisit;        // slots to look at next step whatever changes
+  std::vector<uint8_t> visitMark;  // by slot: in `visit` while it is being built
+  std::vector<Transform*> changedTransforms;      // from the TransformWatch this step
+  std::vector<const Transform*> walk;             // working stack below a changed transform
+  std::vector<ColliderProxy> proxies;             // by slot
   std::vector<std::pair<int, int>> candidates;    // proxy slots, from the broad phase
   std::vector<std::pair<int, int>> triggerPairs;  // (lower id, higher id)
   std::vector<Contact> contacts;

@@ -59,11 +59,18 @@ TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
     p.fat = engine::Aabb::FromCenterExtents(c, h);
   }
   BroadPhase broad;
+  // The same calls, told which slots changed (those that moved in this round or the last):
+  // it must look at nothing else and find the same pairs.
+  BroadPhase told;
+  std::vector<int> changed;
+  std::vector<uint8_t> movedBefore(proxies.size(), 1);
   Pairs pairs;
+  Pairs toldPairs;
   bool hadStill = false;
   for (int round = 0; round < 40; ++round) {
     for (size_t i = 0; i < proxies.size(); ++i) {
       ColliderProxy& p = proxies[i];
+      movedBefore[i] = p.moved;
       p.moved = false;
       // Dynamic bodies move every round; kinematic ones stand still for long enough to join
       // the still set (a wall waiting), then move on.
@@ -86,8 +93,14 @@ TEST(BroadPhase, FindsExactlyThePairsThatMeetWithABody) {
         p.moved = true;
       }
     }
-    broad.FindPairs(proxies, pairs);
+    broad.FindPairs(proxies, nullptr, pairs);
+    changed.clear();
+    for (size_t i = 0; i < proxies.size(); ++i)
+      if (proxies[i].moved || movedBefore[i]) changed.push_back(static_cast<int>(i));
+    told.FindPairs(proxies, &changed, toldPairs);
     const Pairs found = Normalised(pairs);
+    ASSERT_EQ(Normalised(toldPairs), found) << "told which changed, round " << round;
+    ASSERT_EQ(told.StillCount(), broad.StillCount()) << "round " << round;
     ASSERT_EQ(std::adjacent_find(found.begin(), found.end()), found.end())
         << "a pair found twice, round " << round;
     const Pairs all = BruteForce(proxies, false);

@@ -157,6 +157,10 @@ TEST(PhysicsWorld, AStillColliderIsSeenAgainOnceItOrItsParentsChange) {
        }},
       {"parent scaled", [](engine::BoxCollider&, engine::Transform& p,
                            engine::Transform&) { p.SetLocalScale(glm::vec3(0.1f)); }},
+      {"grandparent moved",
+       [](engine::BoxCollider&, engine::Transform& p, engine::Transform&) {
+         p.Parent()->SetLocalPosition({0.f, 0.f, -40.f});
+       }},
       {"floor moved under a far node",
        [](engine::BoxCollider& f, engine::Transform&, engine::Transform& far) {
          f.GetTransform()->SetParent(&far, false);
@@ -173,7 +177,8 @@ TEST(PhysicsWorld, AStillColliderIsSeenAgainOnceItOrItsParentsChange) {
   for (const FloorChange& c : changes) {
     SCOPED_TRACE(c.what);
     Engine e;
-    GameObject* parent = GameObject::Create("track");
+    GameObject* level = GameObject::Create("level");
+    GameObject* parent = GameObject::Create("track", level->GetTransform());
     parent->GetTransform()->SetPosition({0.f, -1.f, 0.f});  // the floor's top is above it
     GameObject* far = GameObject::Create("far");
     far->GetTransform()->SetPosition({0.f, 0.f, 100.f});
@@ -192,6 +197,29 @@ TEST(PhysicsWorld, AStillColliderIsSeenAgainOnceItOrItsParentsChange) {
     else
       EXPECT_GT(glm::length(after - rested), 0.01f) << "the floor changed under the cube";
   }
+}
+
+// A still floor moved under another node (keeping its place) goes with that node from then
+// on: a move of the new parent long after is seen, one of the old parent is not.
+TEST(PhysicsWorld, AStillColliderFollowsTheNodeItWasMovedUnder) {
+  Engine e;
+  GameObject* before = GameObject::Create("before");
+  GameObject* after = GameObject::Create("after");
+  engine::BoxCollider* floor =
+      Box("floor", {0.f, -0.5f, 0.f}, {4.f, 1.f, 4.f}, false, before->GetTransform());
+  engine::BoxCollider* cube = Box("cube", {0.f, 0.5f, 0.f});
+  Body(cube, false, engine::RigidbodyConstraints::FreezeRotation);
+  for (int i = 0; i < 20; ++i) e.Step(kStep);
+  floor->GetTransform()->SetParent(after->GetTransform(), true);
+  for (int i = 0; i < 20; ++i) e.Step(kStep);
+  const glm::vec3 rested = cube->GetTransform()->Position();
+  EXPECT_NEAR(rested.y, 0.5f, 1e-3f) << "rests on the floor, which kept its place";
+  before->GetTransform()->SetPosition({0.f, 0.f, 40.f});
+  for (int i = 0; i < 10; ++i) e.Step(kStep);
+  EXPECT_EQ(cube->GetTransform()->Position(), rested) << "the old parent moved alone";
+  after->GetTransform()->SetPosition({0.f, 0.f, 40.f});
+  for (int i = 0; i < 10; ++i) e.Step(kStep);
+  EXPECT_LT(cube->GetTransform()->Position().y, rested.y - 0.1f) << "the floor went with it";
 }
 
 // A kinematic wall that stood still for a while and is then moved into a resting cube
