@@ -1,11 +1,31 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
+
 #include "engine/Engine.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+namespace {
+
+// Relaxed, like the transform clock: it only counts up; each engine's objects are touched by
+// one thread.
+std::atomic<uint64_t> gActiveLayerChanges{0};
+
+}  // namespace
+
 GameObject::GameObject(World& world, std::string name) : Object(std::move(name)), world_(&world) {}
+
+void GameObject::SetLayer(int layer) {
+  if (layer != layer_ && activeInHierarchy_)
+    gActiveLayerChanges.fetch_add(1, std::memory_order_relaxed);
+  layer_ = layer;
+}
+
+uint64_t GameObject::ActiveLayerChanges() {
+  return gActiveLayerChanges.load(std::memory_order_relaxed);
+}
 
 GameObject::~GameObject() = default;
 

@@ -2,6 +2,7 @@
 /// GameObject: a named node of the world with a tag, a layer, an active flag, a transform
 /// (its place in the hierarchy) and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ class GameObject : public Object {
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   /// Layer index (see Layers for names).
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
+  /// Layer changes of active objects so far, in this process (the physics lets resting bodies
+  /// sleep only while the layers they meet stay as they were).
+  static uint64_t ActiveLayerChanges();
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }

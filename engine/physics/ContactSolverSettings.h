@@ -20,6 +20,12 @@ struct ContactSolverSettings {
   /// Leave out friction rows that would apply nothing (no tangential motion, no impulse yet):
   /// the same results bit for bit, only faster. Off only to check exactly that.
   bool skipStillFriction = true;
+  /// Let resting bodies sleep: a dynamic body that came out of a step exactly as it went in,
+  /// with no other dynamic body near, leaves the steps until something could change that.
+  /// The same results bit for bit, only faster. Off only to check exactly that.
+  bool sleeping = true;
+
+  bool operator==(const ContactSolverSettings&) const = default;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ class LayerCollisionMatrix {
   /// Every pair meets again.
   void Reset() { ignore_.fill(0u); }
 
+  bool operator==(const LayerCollisionMatrix&) const = default;
+
  private:
   std::array<uint32_t, kLayerCount> ignore_{};  // bit b of row a: a and b ignore each other
 };

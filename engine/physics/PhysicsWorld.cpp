@@ -66,6 +66,8 @@ namespace {
 // Extra reach of a moving collider's box beyond its motion in a step (world units): contacts
 // this close are known to the solver before they touch.
 constexpr float kSpeculativeDistance = 0.05f;
+// Steps in a row a dynamic body comes out of as it went in, unmoved, before it sleeps.
+constexpr int kStillStepsBeforeSleep = 10;
 // A contact normal this close to the up direction is a vertical (supporting) contact.
 constexpr float kVerticalCosine = 0.7f;
 
@@ -74,8 +76,21 @@ bool IsFinite(const Aabb& box) {
          std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
 }
 
-bool SameBits(const Aabb& a, const Aabb& b) {
-  return std::memcmp(&a, &b, sizeof(Aabb)) == 0;
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool HasNegativeZero(const glm::vec3& v) {
+  for (int k = 0; k < 3; ++k)
+    if (v[k] == 0.f && std::signbit(v[k])) return true;
+  return false;
+}
+
+// Overlap or touch, as the broad phase pairs boxes.
+bool Touches(const Aabb& a, const Aabb& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
 Aabb Union(const Aabb& a, const Aabb& b) {
@@ -195,6 +210,7 @@ void PhysicsWorld::Register(Rigidbody* body) {
       [](const Rigidbody* a, const Rigidbody* b) { return a->InstanceId() < b->InstanceId(); });
   bodies_.insert(at, body);
   body->world_ = this;
+  body->sleep_.asleep = false;
   bodiesChanged_ = true;
 }
 
@@ -202,6 +218,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
   if (body->world_ != this) return;
   std::erase(bodies_, body);
   body->world_ = nullptr;
+  body->sleep_.asleep = false;
   bodiesChanged_ = true;
 }
 
@@ -212,12 +229,14 @@ void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0.f) return;
   SyncBodies(dt);
   SyncColliders(dt);
+  WakeNearChanges(dt);
   ApplyAngularForces(dt);
   broadPhase_->FindPairs(step_->proxies, step_->allVisited ? nullptr : &step_->visit,
                          step_->candidates);
   BuildContacts(dt);
   SolveContacts(step_->bodies, step_->dynamicBodies, step_->contacts, Up(gravity_), dt,
                 solverSettings_);
+  FallAsleep(dt);
   WriteBack();
   UpdateTriggers();
 }
@@ -240,85 +259,200 @@ void PhysicsWorld::SyncBodies(float dt) {
   s.lookupRebuilt = rebuildLookup;
   s.dynamicFlipped = false;
   s.dynamicBodies.clear();
+  s.sleepers.clear();
   bodiesChanged_ = false;
-  for (size_t index = 0; index < bodies_.size(); ++index) {
-    Rigidbody* rb = bodies_[index];
-    StepBody& b = s.bodies[index];
-    BodyPose& known = s.bodyPoses[index];
-    if (known.read && rb->isKinematic && known.keptKinematic && known.rigidbody == rb) {
-      const Transform& t = *known.transform;
-      const Transform* parent = t.Parent();
-      if (t.ChangeStamp() <= known.readAt &&
-          (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt)) {
-        // Its forces are dropped (a kinematic body takes none); nothing is written without.
-        if (rb->forcesPending_) {
-          rb->linear_.Clear();
-          rb->angular_.Clear();
-          rb->forcesPending_ = false;
-        }
-        continue;
-      }
-    }
-    b = StepBody{};
-    b.rigidbody = rb;
-    b.gameObject = rb->GetGameObject();
-    const Transform& t = *b.gameObject->GetTransform();
-    const Transform* parent = t.Parent();
-    // A body none of whose transforms changed since the last read keeps that pose.
-    const bool same = known.read && t.ChangeStamp() <= known.readAt &&
-                      (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt);
-    if (!same) {
-      known.transform = &t;
-      known.read = true;
-      known.readAt = s.clock;
-      known.hasParent = parent != nullptr;
-      if (parent != nullptr) {
-        // One walk for both: the parent's pose (shared by its children), then one step down.
-        const WorldPose& parentPose = ParentWorldPose(ParentPoseOf(parent));
-        known.pose = ComposePose(parentPose, t);
-        known.parentRotation = parentPose.rotation;
-        known.parentScale = parentPose.scale;
-      } else {
-        known.pose = WorldPoseOf(t);
-      }
-    }
-    b.hasParent = known.hasParent;
-    b.parentRotation = known.parentRotation;
-    b.parentScale = known.parentScale;
-    b.position = known.pose.position;
-    b.rotation = known.pose.rotation;
-    b.scale = known.pose.scale;
-    b.newRotation = known.pose.rotation;
-    b.dynamic = !rb->isKinematic;
-    // A body that turned dynamic or kinematic changes what its colliders may keep.
-    if (known.rigidbody == rb && known.keptKinematic == b.dynamic) s.dynamicFlipped = true;
-    known.rigidbody = rb;
-    known.keptKinematic = !b.dynamic;
-    if (b.dynamic) {
-      s.dynamicBodies.push_back(static_cast<int>(index));
-      const float mass = rb->SimulatedMass();
-      const glm::vec3 free = PositionMask(rb->constraints);
-      b.inverseMass = free / mass;
-      const Rigidbody::Pending& f = rb->linear_;
-      glm::vec3 v = rb->velocity;
-      const glm::vec3 gravity = rb->useGravity ? gravity_ : glm::vec3(0.f);
-      v += (gravity + f.perMassRate / mass + f.rate) * dt + f.perMassInstant / mass + f.instant;
-      v *= 1.f / (1.f + std::max(rb->drag, 0.f) * dt);
-      b.velocity = v * free;
-    }
-    rb->linear_.Clear();
-    if (!b.dynamic) {
-      // Dropped here rather than with the dynamic bodies' turning (ApplyAngularForces).
-      rb->angular_.Clear();
-      rb->forcesPending_ = false;
-    }
-  }
+  const bool wakeAll = SettingsChanged();
+  for (size_t index = 0; index < bodies_.size(); ++index) SyncBody(index, dt, wakeAll);
   if (rebuildLookup) {
     for (size_t index = 0; index < s.bodies.size(); ++index)
       s.bodyLookup.emplace_back(s.bodies[index].gameObject, static_cast<int>(index));
     std::sort(s.bodyLookup.begin(), s.bodyLookup.end(), [](const auto& a, const auto& b) {
       return std::less<const GameObject*>()(a.first, b.first);
     });
+  }
+}
+
+bool PhysicsWorld::SettingsChanged() {
+  SleepGuard now{gravity_, friction_, solverSettings_, layers_, GameObject::ActiveLayerChanges()};
+  const bool changed = !solverSettings_.sleeping || !(now == sleepGuard_);
+  sleepGuard_ = now;
+  return changed;
+}
+
+void PhysicsWorld::SyncBody(size_t index, float dt, bool wakeAll) {
+  StepState& s = *step_;
+  Rigidbody* rb = bodies_[index];
+  StepBody& b = s.bodies[index];
+  BodyPose& known = s.bodyPoses[index];
+  bool asleep = rb->sleep_.asleep;
+  if (asleep && (wakeAll || !StillAsleep(*rb))) {
+    rb->sleep_.asleep = false;
+    asleep = false;
+  }
+  // A sleeping body is left out like a kinematic one: no forces, immovable, not dynamic.
+  if (asleep) s.sleepers.push_back(static_cast<int>(index));
+  if (known.read && (rb->isKinematic || asleep) && known.keptKinematic && known.rigidbody == rb) {
+    const Transform& t = *known.transform;
+    const Transform* parent = t.Parent();
+    if (t.ChangeStamp() <= known.readAt &&
+        (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt)) {
+      // Its forces are dropped (a kinematic body takes none); nothing is written without.
+      if (rb->forcesPending_) {
+        rb->linear_.Clear();
+        rb->angular_.Clear();
+        rb->forcesPending_ = false;
+      }
+      return;
+    }
+  }
+  b = StepBody{};
+  b.rigidbody = rb;
+  b.gameObject = rb->GetGameObject();
+  const Transform& t = *b.gameObject->GetTransform();
+  const Transform* parent = t.Parent();
+  // A body none of whose transforms changed since the last read keeps that pose.
+  const bool same = known.read && t.ChangeStamp() <= known.readAt &&
+                    (parent == nullptr || ParentPoseOf(parent).chain <= known.readAt);
+  if (!same) {
+    known.transform = &t;
+    known.read = true;
+    known.readAt = s.clock;
+    known.hasParent = parent != nullptr;
+    if (parent != nullptr) {
+      // One walk for both: the parent's pose (shared by its children), then one step down.
+      const WorldPose& parentPose = ParentWorldPose(ParentPoseOf(parent));
+      known.pose = ComposePose(parentPose, t);
+      known.parentRotation = parentPose.rotation;
+      known.parentScale = parentPose.scale;
+    } else {
+      known.pose = WorldPoseOf(t);
+    }
+  }
+  b.hasParent = known.hasParent;
+  b.parentRotation = known.parentRotation;
+  b.parentScale = known.parentScale;
+  b.position = known.pose.position;
+  b.rotation = known.pose.rotation;
+  b.scale = known.pose.scale;
+  b.newRotation = known.pose.rotation;
+  b.dynamic = !rb->isKinematic && !asleep;
+  b.forced = rb->forcesPending_;
+  // A body that turned dynamic or kinematic changes what its colliders may keep.
+  if (known.rigidbody == rb && known.keptKinematic == b.dynamic) s.dynamicFlipped = true;
+  known.rigidbody = rb;
+  known.keptKinematic = !b.dynamic;
+  if (b.dynamic) {
+    // In index order (a body woken in the middle of a step joins its place).
+    s.dynamicBodies.insert(
+        std::upper_bound(s.dynamicBodies.begin(), s.dynamicBodies.end(), static_cast<int>(index)),
+        static_cast<int>(index));
+    const float mass = rb->SimulatedMass();
+    const glm::vec3 free = PositionMask(rb->constraints);
+    b.inverseMass = free / mass;
+    const Rigidbody::Pending& f = rb->linear_;
+    glm::vec3 v = rb->velocity;
+    const glm::vec3 gravity = rb->useGravity ? gravity_ : glm::vec3(0.f);
+    v += (gravity + f.perMassRate / mass + f.rate) * dt + f.perMassInstant / mass + f.instant;
+    v *= 1.f / (1.f + std::max(rb->drag, 0.f) * dt);
+    b.velocity = v * free;
+  }
+  rb->linear_.Clear();
+  if (!b.dynamic) {
+    // Dropped here rather than with the dynamic bodies' turning (ApplyAngularForces).
+    rb->angular_.Clear();
+    rb->forcesPending_ = false;
+  }
+}
+
+bool PhysicsWorld::StillAsleep(const Rigidbody& rb) {
+  const Rigidbody::Sleep& z = rb.sleep_;
+  return !rb.forcesPending_ && rb.isKinematic == z.isKinematic && rb.useGravity == z.useGravity &&
+         rb.constraints == z.constraints && SameBits(rb.mass, z.mass) &&
+         SameBits(rb.drag, z.drag) && SameBits(rb.angularDrag, z.angularDrag) &&
+         SameBits(rb.velocity, z.velocity) && SameBits(rb.angularVelocity, z.angularVelocity) &&
+         rb.GetTransform()->WorldChangeStamp() <= z.clock;
+}
+
+void PhysicsWorld::WakeNearChanges(float dt) {
+  StepState& s = *step_;
+  // A sleeper stays asleep only while nothing it could meet changed: a collider placed again
+  // where it was not (its box now and before), one that left or joined, any dynamic body's.
+  // Those come out of this step's collider pass; a sleeper woken here adds its own.
+  bool woke = true;
+  while (woke && !s.sleepers.empty()) {
+    woke = false;
+    for (size_t k = 0; k < s.sleepers.size(); ++k) {
+      const int index = s.sleepers[k];
+      const Aabb& reach = bodies_[static_cast<size_t>(index)]->sleep_.reach;
+      const bool reached = std::any_of(
+          s.changedBoxes.begin(), s.changedBoxes.end(), [&](const std::pair<Aabb, int>& changed) {
+            return changed.second != index && Touches(reach, changed.first);
+          });
+      if (!reached) continue;
+      s.sleepers.erase(s.sleepers.begin() + static_cast<long>(k));
+      Wake(static_cast<size_t>(index), dt);
+      woke = true;
+      break;
+    }
+  }
+}
+
+void PhysicsWorld::Wake(size_t index, float dt) {
+  StepState& s = *step_;
+  bodies_[index]->sleep_.asleep = false;
+  // The step goes on as if it had never slept: its entry and its colliders as a dynamic
+  // body's, placed now.
+  SyncBody(index, dt, false);
+  const bool anyBody = !s.bodyLookup.empty();
+  for (size_t slot = 0; slot < s.proxies.size(); ++slot) {
+    ColliderProxy& p = s.proxies[slot];
+    if (p.collider == nullptr || !p.placed || p.body != static_cast<int>(index)) continue;
+    p.grown = true;  // not to be kept
+    SyncCollider(slot, dt, anyBody);
+    s.revisit.push_back(static_cast<int>(slot));
+    if (!s.allVisited) {
+      const auto at = std::lower_bound(s.visit.begin(), s.visit.end(), static_cast<int>(slot));
+      if (at == s.visit.end() || *at != static_cast<int>(slot))
+        s.visit.insert(at, static_cast<int>(slot));
+    }
+  }
+}
+
+void PhysicsWorld::FallAsleep(float dt) {
+  if (!solverSettings_.sleeping) return;
+  StepState& s = *step_;
+  const float reachOut = glm::length(gravity_) * dt;
+  for (int index : s.dynamicBodies) {
+    const StepBody& b = s.bodies[static_cast<size_t>(index)];
+    Rigidbody* rb = b.rigidbody;
+    // Exactly as it went in, so the next step, from the same state among the same
+    // neighbours, would give the same again; with no other dynamic body near, whose motion
+    // it would take part in. A negative zero in its velocity would change which friction rows
+    // the solver may skip for the others (SolveContacts): it stays awake.
+    Rigidbody::Sleep& z = rb->sleep_;
+    const bool still = !b.forced && !b.nearDynamic && b.hasColliders && !b.rotated &&
+                       b.delta == glm::vec3(0.f) && SameBits(b.velocity, rb->velocity) &&
+                       SameBits(b.angularVelocity, rb->angularVelocity) &&
+                       !HasNegativeZero(b.velocity) && !HasNegativeZero(b.angularVelocity);
+    // And nothing moved it since the last step began (a carried cube is moved by its parent
+    // between steps: it would wake at once, every step).
+    const bool quiet = still && rb->GetTransform()->WorldChangeStamp() <= z.clock;
+    z.clock = s.clock;
+    z.quiet = quiet ? static_cast<uint8_t>(std::min(z.quiet + 1, 255)) : 0;
+    if (z.quiet < kStillStepsBeforeSleep) continue;
+    z.asleep = true;
+    z.useGravity = rb->useGravity;
+    z.isKinematic = rb->isKinematic;
+    z.constraints = rb->constraints;
+    z.mass = rb->mass;
+    z.drag = rb->drag;
+    z.angularDrag = rb->angularDrag;
+    z.velocity = rb->velocity;
+    z.angularVelocity = rb->angularVelocity;
+    // Beyond every box its colliders had in the step (grown by the motion the step gave it
+    // before the contacts, at most its speed plus gravity's, and the speculative distance).
+    const float grow = (glm::length(rb->velocity) + reachOut) * dt + kSpeculativeDistance;
+    z.reach = b.colliderBounds.Expanded(grow * 1.01f + 1e-4f);
   }
 }
 
@@ -395,6 +529,7 @@ void PhysicsWorld::SyncColliders(float dt) {
   s.allVisited = s.lookupRebuilt || s.dynamicFlipped || writes != shapeWritesSeen_;
   shapeWritesSeen_ = writes;
   watch_->TakeChanged(s.changedTransforms);
+  s.changedBoxes.clear();
   std::vector<int>& visit = s.visit;
   if (s.allVisited) {
     visit.resize(slots_.size());
@@ -450,6 +585,7 @@ void PhysicsWorld::SyncCollider(size_t slot, float dt, bool anyBody) {
   ColliderProxy& p = s.proxies[slot];
   Collider* c = slots_[slot];
   if (c == nullptr) {
+    if (p.placed) s.changedBoxes.emplace_back(p.fat, -1);
     p.collider = nullptr;
     p.live = false;
     p.placed = false;
@@ -483,7 +619,10 @@ void PhysicsWorld::SyncCollider(size_t slot, float dt, bool anyBody) {
     // phase keeps pairs of still colliders only through a trigger, so it is told.
     const bool flagChanged = p.trigger != trigger;
     if (p.moved != flagChanged) p.moved = flagChanged;
-    if (flagChanged) p.trigger = trigger;
+    if (flagChanged) {
+      p.trigger = trigger;
+      s.changedBoxes.emplace_back(p.fat, p.body);  // a floor turned trigger no longer holds
+    }
     return;
   }
   // What the broad phase was last told of this slot's collider.
@@ -542,6 +681,10 @@ void PhysicsWorld::SyncCollider(size_t slot, float dt, bool anyBody) {
   // is active.
   p.moved = !(wasPlaced && !p.dynamic && !lastDynamic && p.live == lastLive &&
               p.hasBody == lastHasBody && p.trigger == lastTrigger && SameBits(p.fat, lastFat));
+  if (p.moved) {
+    if (wasPlaced) s.changedBoxes.emplace_back(lastFat, p.body);
+    s.changedBoxes.emplace_back(p.fat, p.body);
+  }
 }
 
 void PhysicsWorld::ApplyAngularForces(float dt) {
@@ -581,6 +724,11 @@ void PhysicsWorld::BuildContacts(float dt) {
     // a trigger nor dynamic, so they come to nothing. These tests read only the first cache
     // line of each proxy, and come first.
     if (lo->hasBody && lo->body == hi->body) continue;
+    if (lo->dynamic && hi->dynamic) {
+      // Neither may fall asleep: each takes part in the other's motion.
+      s.bodies[static_cast<size_t>(lo->body)].nearDynamic = true;
+      s.bodies[static_cast<size_t>(hi->body)].nearDynamic = true;
+    }
     if (!lo->trigger && !hi->trigger && !lo->dynamic && !hi->dynamic) continue;
     if (hi->id < lo->id) {
       std::swap(lo, hi);

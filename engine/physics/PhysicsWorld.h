@@ -91,6 +91,19 @@ class PhysicsWorld : public System {
 
  private:
   void SyncBodies(float dt);
+  /// One body's step entry (dynamic: its velocity with gravity and forces added).
+  void SyncBody(size_t index, float dt, bool wakeAll);
+  /// The world's settings that a resting body's result depends on changed since the last
+  /// step (or sleeping is off): every sleeper wakes.
+  bool SettingsChanged();
+  /// Nothing written to the body since it fell asleep (forces, velocities, settings,
+  /// transforms) says it must wake.
+  static bool StillAsleep(const Rigidbody& rb);
+  /// Wakes the sleepers that this step's changed colliders reach, before anything is solved.
+  void WakeNearChanges(float dt);
+  void Wake(size_t index, float dt);
+  /// Puts to sleep the dynamic bodies that came out of this step as they went in.
+  void FallAsleep(float dt);
   void SyncColliders(float dt);
   /// One collider's proxy: kept if nothing it was placed from changed, else placed again.
   void SyncCollider(size_t slot, float dt, bool anyBody);
@@ -125,6 +138,16 @@ class PhysicsWorld : public System {
   std::unique_ptr<TransformWatch> watch_;
   std::vector<std::pair<const Transform*, int>> slotsByTransform_;
   uint64_t shapeWritesSeen_ = ~uint64_t{0};  // ShapeValueWrites() at the last step
+  // What every sleeper's result depends on besides its own body and neighbours.
+  struct SleepGuard {
+    glm::vec3 gravity{0.f};
+    float friction = 0.f;
+    ContactSolverSettings solver;
+    LayerCollisionMatrix layers;
+    uint64_t layerChanges = 0;
+    bool operator==(const SleepGuard&) const = default;
+  };
+  SleepGuard sleepGuard_;
   std::unique_ptr<StepState> step_;
   std::unique_ptr<BroadPhase> broadPhase_;
   std::unique_ptr<TriggerTracker> triggers_;

@@ -8,9 +8,12 @@
 /// runner carries its stack that way): the physics starts every step from where the transform
 /// is, and writes back only what the simulation changed.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/Aabb.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
@@ -53,6 +56,11 @@ class Rigidbody : public Component {
   bool IsFrozen(RigidbodyConstraints flags) const { return HasAll(constraints, flags); }
   /// The mass the simulation uses, kg.
   float SimulatedMass() const { return mass > 0.f ? mass : 1.f; }
+  /// True while the body rests asleep: it came out of a step exactly as it went in, nothing
+  /// dynamic near it, and the physics leaves it out of the steps until something could move
+  /// it (a write of its velocity, a force, a change of its transform or of its settings, a
+  /// collider changing or moving near it). Its results are the same as if it never slept.
+  bool IsSleeping() const { return sleep_.asleep; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -71,6 +79,22 @@ class Rigidbody : public Component {
   };
   Pending linear_;
   Pending angular_;
+  // What the body fell asleep with: any of it written since wakes it.
+  struct Sleep {
+    bool asleep = false;
+    bool useGravity = true;
+    bool isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    float mass = 0.f;
+    float drag = 0.f;
+    float angularDrag = 0.f;
+    glm::vec3 velocity{0.f};
+    glm::vec3 angularVelocity{0.f};
+    uint64_t clock = 0;  // the transform clock at the start of its last step awake
+    uint8_t quiet = 0;   // steps in a row it came out of as it went in, nothing moving it
+    Aabb reach;          // what a change must touch to wake it: beyond its colliders' reach
+  };
+  Sleep sleep_;
   PhysicsWorld* world_ = nullptr;  // the world it joined, while registered
 };
 

@@ -44,6 +44,8 @@ struct StepBody {
   glm::quat newRotation{1.f, 0.f, 0.f, 0.f};  ///< world rotation at the end of the step
   bool rotated = false;                       ///< newRotation differs from rotation
   bool supported = false;                     ///< pressed against something this step
+  bool forced = false;                        ///< forces or torques were given for this step
+  bool nearDynamic = false;                   ///< a pair with another dynamic body was found
   Aabb colliderBounds;                        ///< union of its colliders' boxes
   bool hasColliders = false;
 };
@@ -112,8 +114,12 @@ struct StepState {
   uint64_t clock = 0;   ///< the transform clock at the start of this step
   std::array<ParentPose, 64> parents;
   std::vector<StepBody> bodies;
-  std::vector<int> dynamicBodies;   // indices of this step's dynamic bodies, in order
-  std::vector<BodyPose> bodyPoses;  // by body index, kept between steps
+  std::vector<int> dynamicBodies;  // indices of this step's dynamic bodies, in order
+  std::vector<int> sleepers;       // indices of this step's sleeping bodies
+  // Boxes of colliders placed again where they were not, before and after (and those that
+  // left), with their body (-1: none): what wakes a sleeper they touch.
+  std::vector<std::pair<Aabb, int>> changedBoxes;
+  std::vector<BodyPose> bodyPoses;                            // by body index, kept between steps
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
   bool lookupRebuilt = true;       // the body lookup (and every body index) changed this step
   bool dynamicFlipped = false;     // some body turned dynamic or kinematic this step

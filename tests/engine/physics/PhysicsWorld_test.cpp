@@ -44,12 +44,13 @@ struct Hash {
 // A seeded headless run: a runner with a stack and a pick-up volume drives into a wall past
 // coins and turns, a box is thrown off the wall, a ball is fired. Hashes every body's place
 // each frame and the trigger journal.
-uint64_t RunScenario(float throwForce, bool skipStillFriction = true) {
+uint64_t RunScenario(float throwForce, bool skipStillFriction = true, bool sleeping = true) {
   std::vector<std::string> journal;
   Hash hash;
   {
     Engine e;
     engine::PhysicsWorld::Current()->SolverSettings().skipStillFriction = skipStillFriction;
+    engine::PhysicsWorld::Current()->SolverSettings().sleeping = sleeping;
     physics_test::GroundAlongZ(-10.f, 60.f);
     Box("wall", {0.f, 1.f, 12.5f}, {6.f, 2.f, 1.f});
     for (int row = 0; row < 2; ++row) Box("wallbox", {3.f, 0.5f + static_cast<float>(row), 20.f});
@@ -96,6 +97,7 @@ TEST(PhysicsWorld, SameInputsGiveTheSameRunBitForBit) {
   EXPECT_NE(RunScenario(300.f), first) << "the hash sees what the simulation does";
   EXPECT_EQ(RunScenario(400.f, false), first)
       << "skipping the friction rows that apply nothing changes no bit";
+  EXPECT_EQ(RunScenario(400.f, true, false), first) << "sleeping changes no bit";
 }
 
 TEST(PhysicsWorld, TimeScaleZeroFreezesThePhysics) {
