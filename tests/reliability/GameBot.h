@@ -120,6 +120,41 @@ class GameBot {
     return Settle();
   }
 
+  /// Opens the pause dialog and leaves it one of three ways; true when the run ended (retry
+  /// or home). Public for the test of a press that a tutorial takes.
+  bool Pause() {
+    UIGamePlay* ui = Screen();
+    engine::Input::SetAxisOverride("Horizontal", 0.f);
+    if (!Press(ui->btnPause)) return false;
+    // The run may end in the two frames of the press: its result dialog then stands over the
+    // pause button and the run goes on to that dialog instead. A tutorial freeze that begins
+    // in them swallows the press the same way (the run goes on once it is answered).
+    if (OpenPanel<PanelPause>() == nullptr &&
+        (OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>() ||
+         TutorialShown(*ui)))
+      return false;
+    ++tally_.pauses;
+    auto* pause = Expect<PanelPause>("the pause dialog");
+    if (pause == nullptr) return true;
+    Seconds(0.3f);
+    // Leaving the run from here rebuilds the map at once, balls in flight and all.
+    const int choice = Pick(4);
+    if (choice <= 1) {
+      Press(pause->btnContinue);
+      Gone<PanelPause>("the pause dialog");
+      return false;
+    }
+    if (choice == 2) {
+      Press(pause->btnRetry);
+      ++tally_.retries;
+    } else {
+      Press(pause->btnHome);
+      ++tally_.homes;
+    }
+    engine::Input::ClearAxisOverride("Horizontal");
+    return true;
+  }
+
   /// Plays one run to its end and the dialogs after it; false when the game got stuck.
   bool PlayRun() {
     if (!Ready() && !WaitUntil([this] { return Ready(); }, 10.f, "a ready screen")) return false;
@@ -391,41 +426,6 @@ class GameBot {
     const auto& controller = stackrunner::GamePlayController::instance;
     const auto* runner = game_.Engine().GetWorld().FindObjectOfType<stackrunner::PlayerMoverment>();
     return runner != nullptr && runner->run && controller != nullptr && !controller->isFinished;
-  }
-
-  /// Opens the pause dialog and leaves it one of three ways; true when the run ended (retry
-  /// or home).
-  bool Pause() {
-    UIGamePlay* ui = Screen();
-    engine::Input::SetAxisOverride("Horizontal", 0.f);
-    if (!Press(ui->btnPause)) return false;
-    // The run may end in the two frames of the press: its result dialog then stands over the
-    // pause button and the run goes on to that dialog instead. A tutorial freeze that begins
-    // in them swallows the press the same way (the run goes on once it is answered).
-    if (OpenPanel<PanelPause>() == nullptr &&
-        (OpenPanel<PanelWin>() || OpenPanel<PanelLose>() || OpenPanel<PanelReturnCheckPoint>() ||
-         TutorialShown(*ui)))
-      return false;
-    ++tally_.pauses;
-    auto* pause = Expect<PanelPause>("the pause dialog");
-    if (pause == nullptr) return true;
-    Seconds(0.3f);
-    // Leaving the run from here rebuilds the map at once, balls in flight and all.
-    const int choice = Pick(4);
-    if (choice <= 1) {
-      Press(pause->btnContinue);
-      Gone<PanelPause>("the pause dialog");
-      return false;
-    }
-    if (choice == 2) {
-      Press(pause->btnRetry);
-      ++tally_.retries;
-    } else {
-      Press(pause->btnHome);
-      ++tally_.homes;
-    }
-    engine::Input::ClearAxisOverride("Horizontal");
-    return true;
   }
 
   bool Revival() {

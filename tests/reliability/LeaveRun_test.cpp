@@ -175,5 +175,37 @@ TEST(LeavingARun, ARunEndingInTheFrameOfAPauseLeavesOnlyItsResultDialog) {
   }
 }
 
+// The shoot-ball tutorial freezes the run a second after its button appears, and the pause
+// button answers nothing while the freeze is up. A pause pressed in the frame before it (the
+// press lasts two frames) ended under the freeze; the bot then waited for a pause dialog that
+// never came and the save-kill player stopped. The bot gives way to the tutorial now.
+TEST(LeavingARun, APausePressedAsATutorialFreezesTheRunGivesWayToIt) {
+  game_test::TestSaves saves;
+  for (const auto& [key, value] :
+       {std::pair{KeySave::FirstPlay, 1}, {KeySave::IsTutAddCube, 1}, {KeySave::IsTutShootBall, 0}})
+    engine::Prefs::SetInt(key, value);
+  engine::Prefs::Save();
+  HeadlessGame game(SavesIn(saves.Store()));
+  game.Boot(kFrame);
+  GameBot bot(game, 1u, kFrame);
+  ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
+  engine::Engine& engine = game.Engine();
+  engine::Input::SetAxisOverride("Horizontal", 0.001f);
+  engine.Step(kFrame);
+  engine::Input::SetAxisOverride("Horizontal", 0.f);
+  UIGamePlay* ui = bot.Screen();
+  ui->ShowTutShootBall();
+  // One frame short of the freeze: the press's second frame ends under it.
+  const int framesBefore = static_cast<int>(UIGamePlay::kTutorialDelay / kFrame) - 1;
+  for (int i = 0; i < framesBefore; ++i) engine.Step(kFrame);
+  ASSERT_FALSE(ui->tutShootBall->ActiveSelf()) << "the freeze came early";
+
+  EXPECT_FALSE(bot.Pause()) << "the run goes on";
+  EXPECT_EQ(bot.Problem(), "");
+  EXPECT_TRUE(ui->tutShootBall->ActiveSelf());
+  EXPECT_EQ(bot.CountPanels<PanelPause>(), 0);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "frozen for the tutorial";
+}
+
 }  // namespace
 }  // namespace reliability
