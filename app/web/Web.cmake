@@ -82,6 +82,7 @@ list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/prefs/SqlitePrefsBack
      ${CMAKE_SOURCE_DIR}/engine/outbox/SqliteEventOutbox.cpp
      ${CMAKE_SOURCE_DIR}/engine/net/CurlHttpTransport.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
+stackrunner_precompile(engine)
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/app/web/compat)
 target_include_directories(engine SYSTEM PUBLIC ${WEB_HOST_INCLUDE})
 target_compile_definitions(engine PUBLIC STACKRUNNER_CONTENT_DIR="/content")
@@ -89,6 +90,7 @@ target_compile_options(engine PUBLIC ${WEB_COMPILE_OPTIONS})
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+stackrunner_precompile(game)
 target_link_libraries(game PUBLIC engine)
 target_compile_definitions(game PRIVATE STACKRUNNER_VERSION="${PROJECT_VERSION}")
 
@@ -96,6 +98,7 @@ file(GLOB_RECURSE RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/render/*.
 # Off-screen EGL drawing is for screenshots on the desktop; the page draws on its canvas.
 list(REMOVE_ITEM RENDER_SOURCES ${CMAKE_SOURCE_DIR}/render/OffscreenContext.cpp)
 add_library(render STATIC ${RENDER_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+stackrunner_precompile(render)
 target_link_libraries(render PUBLIC engine)
 target_compile_definitions(render PRIVATE STACKRUNNER_FONT_FILE="/fonts/DejaVuSans-Bold.ttf"
   STACKRUNNER_FONT_FALLBACK="/fonts/DejaVuSans-Bold.ttf")
@@ -105,6 +108,7 @@ target_compile_definitions(render PRIVATE STACKRUNNER_FONT_FILE="/fonts/DejaVuSa
 add_library(tools STATIC ${CMAKE_SOURCE_DIR}/tools/HeadlessGame.cpp
   ${CMAKE_SOURCE_DIR}/tools/ScenarioRunner.cpp ${CMAKE_SOURCE_DIR}/tools/PlaytestBot.cpp
   ${CMAKE_SOURCE_DIR}/tools/PlaytestPlanner.cpp)
+stackrunner_precompile(tools)
 target_link_libraries(tools PUBLIC game engine)
 
 # The page: the game's module next to our own index.html and page.js.
