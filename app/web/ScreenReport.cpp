@@ -123,7 +123,9 @@ std::string ScreenReport(const WebInput& input, const stackrunner::OverlayReward
                         {"y", p.y},
                         {"z", p.z},
                         {"cubes", runner->cubeList.size()},
-                        {"side", SideOffset(*runner)}};
+                        {"side", SideOffset(*runner)},
+                        {"heading", runner->sttRun},
+                        {"steers", runner->run && !runner->_lockControl && !runner->finish}};
   } else {
     report["runner"] = nullptr;
   }

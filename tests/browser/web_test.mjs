@@ -1521,39 +1521,61 @@ async function videoMidRun(page, fingers) {
 // the runner on until the road's edge stops it, so a hold is cut short near the edge).
 const kSteerOffsets = [4, 8, 12, 16, 24, 32, 40, 50, 60];
 const kHoldSeconds = 0.5;
+const kRoadEdge = 1.99;  // |side| the road's limit (2) holds the runner at
 
-// True when the runner ran on along one straight from `a` to `b`: its sideways travel is
-// then its travel across the heading (a turn moves it on both world axes at once; a run
-// that ended does not go forward).
+// True when the runner ran on along one straight from `a` to `b`, steering all the way:
+// its sideways travel is then its travel across the heading (a turn moves it on both world
+// axes at once and locks the steering; a run that ended does not go forward).
 function oneStraight(a, b) {
   const dx = Math.abs(b.runner.x - a.runner.x), dz = Math.abs(b.runner.z - a.runner.z);
   const ds = Math.abs(b.runner.side - a.runner.side);
   const forward = Math.max(dx, dz);
-  return Math.abs((dz > dx ? dx : dz) - ds) < 0.05 && forward > 3 * (b.time - a.time);
+  return a.runner.steers && b.runner.steers && a.runner.heading === b.runner.heading &&
+      Math.abs((dz > dx ? dx : dz) - ds) < 0.05 && forward > 3 * (b.time - a.time);
 }
 
-async function holdSteer(page, fingers, offset) {
+/// A runner that steers: waits out a turn; a run that is over (the finish crossed, or lost)
+/// is started again on a fresh page, as a slow machine's holds can use up the whole map.
+async function steerableRun(page, fingers, origin) {
+  let s = await waitFor(page, 'the run under way', (x) => x.runner && x.pointers === 0);
+  const since = s.time, scene = s.scene, wallDeadline = Date.now() + 20000 * kSlow;
+  // A turn locks the steering for about 0.6 s of game time; a panel may stop game time.
+  s = await waitFor(
+      page, 'the runner steering again',
+      (x) => !x.runner || x.runner.steers || x.time > since + 3 || x.scene !== scene ||
+          Date.now() > wallDeadline);
+  if (s.runner?.steers) return s;
+  await openWith(page, origin, kFeelSaves);
+  return dragToRun(page, fingers);
+}
+
+async function holdSteer(page, fingers, origin, offset) {
   const x = kViewport.width / 2, y = kViewport.height * 0.45;
-  let s = await state(page);
+  let s = await steerableRun(page, fingers, origin);
   // Towards the side with more room, so the held time is not cut short by the edge.
   const dir = s.runner.side > 0 ? -1 : 1;
   await fingers.press(1, x, y);
   s = await nextFrame(page, s);
   await fingers.move(1, x + dir * offset, y);
+  // Every frame drawn while the thumb is held; the hold is measured up to the last one the
+  // road's edge had not stopped (a slow frame can carry the runner into it).
   const from = await nextFrame(page, s);
-  const to = await waitFor(
-      page, `a hold of ${offset} px`,
-      (z) => z.time >= from.time + kHoldSeconds || Math.abs(z.runner.side) > 1.6);
+  let to = from;
+  for (let z = from; z.time < from.time + kHoldSeconds && Math.abs(z.runner.side) <= 1.6;) {
+    z = await nextFrame(page, z);
+    if (!z.runner) break;
+    if (Math.abs(z.runner.side) < kRoadEdge || to === from) to = z;
+    if (Math.abs(z.runner.side) >= kRoadEdge) break;
+  }
   await fingers.lift(1);
   await waitFor(page, 'the finger lifted', (z) => z.pointers === 0);
   const held = to.time - from.time;
-  const speed = held > 0 ? Math.abs(to.runner.side - from.runner.side) / held : 0;
-  return {ok: oneStraight(from, to) && held > 0, speed, held};
+  const speed = held > 0 && to.runner ? Math.abs(to.runner.side - from.runner.side) / held : 0;
+  return {ok: !!to.runner && oneStraight(from, to) && held > 0, speed, held};
 }
 
-async function steeringTable(page, fingers) {
+async function steeringTable(page, fingers, origin) {
   begin('14. steering: a thumb held at each offset, and the runner\'s sideways travel');
-  await waitFor(page, 'the run under way', (s) => s.runner && s.pointers === 0);
   const rows = [];
   for (const offset of kSteerOffsets) {
     // A hold on a straight while the run goes on; one slower than the offset before it is
@@ -1561,7 +1583,7 @@ async function steeringTable(page, fingers) {
     // faster kept.
     let m = null;
     for (let tries = 0; tries < 4; ++tries) {
-      const h = await holdSteer(page, fingers, offset);
+      const h = await holdSteer(page, fingers, origin, offset);
       if (!m || (h.ok && (!m.ok || h.speed > m.speed))) m = h;
       const before = rows.length ? rows[rows.length - 1].speed : 0;
       if (m.ok && (m.speed >= before - 0.1 || tries >= 1)) break;
@@ -1658,7 +1680,9 @@ async function feel(browser, origin) {
   await videoMidRun(page, fingers);
   await openWith(page, origin, kFeelSaves);
   await dragToRun(page, fingers);
-  await steeringTable(page, fingers);
+  await steeringTable(page, fingers, origin);
+  await openWith(page, origin, kFeelSaves);
+  await dragToRun(page, fingers);
   await sweepPressesNothing(page, fingers);
   await openWith(page, origin, {...kFeelSaves, IsTutAddCube: 0});
   await pauseInTutorial(page, fingers);
@@ -1771,9 +1795,10 @@ async function replayed(browser, origin) {
   s = await eventually(page, (x) => x.runner && x.runner.z > start.z + 10);
   await fingers.lift(1);
   // Long enough that a video watched to its end in place of the closed one (the scripted
-  // stand-in headless playback once used) would have paid out within the session.
+  // stand-in headless playback once used) would have paid out within the session. Counted
+  // in drawn frames, which a loaded machine draws a few a second: a longer deadline.
   s = await waitFor(page, 'two more seconds of the run, six since the video',
-                    (x) => x.frame >= s.frame + 120 && x.frame >= shown.frame + 360);
+                    (x) => x.frame >= s.frame + 120 && x.frame >= shown.frame + 360, 4 * kUiMs);
   const text = await page.evaluate(() => stackrunnerPage.replay());
   await context.close();
   must('the page gives its replay', typeof text === 'string' && text.startsWith('{'));
