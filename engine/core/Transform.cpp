@@ -99,17 +99,23 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+void Transform::ResolveEuler() const {
+  localRotation_ = EulerToQuat(pendingEuler_);
+  eulerPending_ = false;
+}
+
 glm::vec3 Transform::LocalEulerAngles() const {
-  return QuatToEuler(localRotation_);
+  return QuatToEuler(LocalRotation());
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation_ = EulerToQuat(degrees);
+  pendingEuler_ = degrees;
+  eulerPending_ = true;
   Touch();
 }
 
 glm::mat4 Transform::LocalToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+                    glm::mat4_cast(LocalRotation()) * glm::scale(glm::mat4(1.f), localScale_);
   return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
@@ -123,12 +129,13 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  return parent_ ? parent_->Rotation() * LocalRotation() : LocalRotation();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   glm::quat n = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * n) : n;
+  eulerPending_ = false;
   Touch();
 }
 
@@ -151,18 +158,18 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 }
 
 void Transform::Rotate(const glm::vec3& degrees) {
-  localRotation_ = glm::normalize(localRotation_ * EulerToQuat(degrees));
+  localRotation_ = glm::normalize(LocalRotation() * EulerToQuat(degrees));
   Touch();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+  glm::vec3 p = localPosition_ + LocalRotation() * (localScale_ * local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  glm::vec3 unrotated = glm::inverse(localRotation_) * (p - localPosition_);
+  glm::vec3 unrotated = glm::inverse(LocalRotation()) * (p - localPosition_);
   glm::vec3 s = localScale_;
   return {s.x != 0.f ? unrotated.x / s.x : 0.f, s.y != 0.f ? unrotated.y / s.y : 0.f,
           s.z != 0.f ? unrotated.z / s.z : 0.f};

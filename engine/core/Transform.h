@@ -35,12 +35,18 @@ class Transform : public Component {
     localPosition_ = p;
     Touch();
   }
-  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::quat& LocalRotation() const {
+    if (eulerPending_) ResolveEuler();
+    return localRotation_;
+  }
   void SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    eulerPending_ = false;
     Touch();
   }
   glm::vec3 LocalEulerAngles() const;
+  /// The rotation is EulerToQuat(degrees), worked out when it is first read: a spinning
+  /// item's angles are set every frame, and a headless run never reads most of them.
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::vec3& LocalScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s) {
@@ -111,6 +117,8 @@ class Transform : public Component {
     if (watch_ != nullptr && !listed_) ListChanged();
   }
   static uint64_t NextChangeStamp();
+  /// Turns the Euler angles SetLocalEulerAngles kept into the local rotation.
+  void ResolveEuler() const;
   /// Puts this transform on its watch's list of changed ones.
   void ListChanged();
   /// Sets the parent pointer, moving the watch marks at or below this transform from the
@@ -118,7 +126,8 @@ class Transform : public Component {
   void SetParentPointer(Transform* parent);
 
   glm::vec3 localPosition_{0.f};
-  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  // While eulerPending_, the local rotation is EulerToQuat(pendingEuler_), not yet computed.
+  mutable glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   uint64_t changeStamp_;  // beside parent_: the physics reads both every step
   Transform* parent_ = nullptr;
@@ -129,6 +138,8 @@ class Transform : public Component {
   uint32_t watchedBelow_ = 0;
   uint16_t ownMarks_ = 0;
   bool listed_ = false;
+  mutable bool eulerPending_ = false;
+  glm::vec3 pendingEuler_{0.f};
 };
 
 /// Rotation from Euler degrees (z, then x, then y).

@@ -43,6 +43,51 @@ TEST(Transform, EulerToQuatIsTheProductOfTheAxisTurnsBitForBit) {
   }
 }
 
+// Euler angles set are turned into the rotation when it is first read; every way of reading
+// it, and every change made on top of it, sees EulerToQuat of the angles bit for bit.
+TEST(Transform, EulerAnglesSetAreReadAsTheirRotationBitForBit) {
+  auto same = [](const glm::quat& a, const glm::quat& b) {
+    return std::memcmp(&a, &b, sizeof(glm::quat)) == 0;
+  };
+  const glm::vec3 angles{10.f, 137.5f, 300.f};
+  const glm::quat q = engine::EulerToQuat(angles);
+  Engine e;
+  Transform* parent = GameObject::Create("p")->GetTransform();
+  Transform* child = GameObject::Create("c", parent)->GetTransform();
+  child->SetLocalPosition({0, 0, 1});
+  parent->SetLocalEulerAngles(angles);
+  EXPECT_TRUE(same(child->Rotation(), q * child->LocalRotation())) << "read through a child";
+  EXPECT_TRUE(same(parent->LocalRotation(), q));
+  // Read first through a point, a matrix, an inverse, a re-parenting and a turn on top.
+  const glm::vec3 point = q * glm::vec3(0, 0, 1);
+  parent->SetLocalEulerAngles(angles);
+  EXPECT_EQ(child->Position(), point);
+  parent->SetLocalEulerAngles(angles);
+  EXPECT_EQ(parent->LocalToWorld(), glm::mat4_cast(q));
+  parent->SetLocalEulerAngles(angles);
+  EXPECT_EQ(parent->InverseTransformPoint(point), glm::inverse(q) * point);
+  parent->SetLocalEulerAngles(angles);
+  parent->Rotate({0.f, 5.f, 0.f});
+  EXPECT_TRUE(
+      same(parent->LocalRotation(), glm::normalize(q * engine::EulerToQuat({0.f, 5.f, 0.f}))));
+  // A rotation set afterwards wins over the angles not yet read, and angles set again win.
+  parent->SetLocalEulerAngles(angles);
+  parent->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  EXPECT_TRUE(same(parent->LocalRotation(), glm::quat(1.f, 0.f, 0.f, 0.f)));
+  parent->SetLocalEulerAngles(angles);
+  parent->SetRotation(q * q);
+  EXPECT_TRUE(same(parent->LocalRotation(), glm::normalize(q * q)));
+  parent->SetLocalEulerAngles({0.f, 20.f, 0.f});
+  parent->SetLocalEulerAngles(angles);
+  EXPECT_TRUE(same(parent->LocalRotation(), q));
+  Transform* other = GameObject::Create("o")->GetTransform();
+  child->SetLocalEulerAngles(angles);
+  const glm::quat world = parent->Rotation() * q;
+  child->SetParent(other, true);
+  const glm::quat kept = child->Rotation();
+  EXPECT_NEAR(std::abs(glm::dot(kept, world)), 1.f, 1e-6f) << "kept through a re-parenting";
+}
+
 TEST(Transform, YawOfNinetyTurnsForwardToPlusX) {
   Engine e;
   Transform* t = GameObject::Create("t")->GetTransform();
