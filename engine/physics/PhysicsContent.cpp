@@ -36,7 +36,7 @@ RigidbodyConstraints Join(const Flags& flags) {
   return c;
 }
 
-// A collider's ShapeValue field, read and written as its value.
+// A ShapeValue field, read and written as its value.
 template <class T, class V, class B>
 FieldInfo& ShapeField(TypeDescriptor<T>& d, const char* name, ShapeValue<V> B::*member) {
   return d.template Property<V>(
@@ -63,7 +63,7 @@ void Rigidbody::Describe(TypeDescriptor<Rigidbody>& d) {
   d.Field("drag", &Rigidbody::drag).Range(0.0, 1e4);
   d.Field("angularDrag", &Rigidbody::angularDrag).Range(0.0, 1e4);
   d.Field("useGravity", &Rigidbody::useGravity);
-  d.Field("isKinematic", &Rigidbody::isKinematic);
+  ShapeField(d, "isKinematic", &Rigidbody::isKinematic);
   d.Property<Flags>(
       "constraints", [](const Rigidbody& r) { return Split(r.constraints); },
       [](Rigidbody& r, Flags flags) { r.constraints = Join(flags); });

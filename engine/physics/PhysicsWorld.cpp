@@ -142,7 +142,10 @@ PhysicsWorld::~PhysicsWorld() {
       c->world_ = nullptr;
       c->slot_ = -1;
     }
-  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+  for (Rigidbody* b : bodies_) {
+    watch_->Unwatch(*b->GetTransform());
+    b->world_ = nullptr;
+  }
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -211,15 +214,22 @@ void PhysicsWorld::Register(Rigidbody* body) {
   bodies_.insert(at, body);
   body->world_ = this;
   body->sleep_.asleep = false;
+  watch_->Watch(*body->GetTransform());
   bodiesChanged_ = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
   if (body->world_ != this) return;
   std::erase(bodies_, body);
+  std::erase(forced_, body);
+  watch_->Unwatch(*body->GetTransform());
   body->world_ = nullptr;
   body->sleep_.asleep = false;
   bodiesChanged_ = true;
+}
+
+void PhysicsWorld::NoteForces(Rigidbody* body) {
+  if (body->world_ == this) forced_.push_back(body);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,8 +271,13 @@ void PhysicsWorld::SyncBodies(float dt) {
   s.dynamicBodies.clear();
   s.sleepers.clear();
   bodiesChanged_ = false;
+  FindChanged();
   const bool wakeAll = SettingsChanged();
-  for (size_t index = 0; index < bodies_.size(); ++index) SyncBody(index, dt, wakeAll);
+  if (s.allBodies) {
+    for (size_t index = 0; index < bodies_.size(); ++index) SyncBody(index, dt, wakeAll);
+  } else {
+    for (int index : s.bodyVisit) SyncBody(static_cast<size_t>(index), dt, wakeAll);
+  }
   if (rebuildLookup) {
     for (size_t index = 0; index < s.bodies.size(); ++index)
       s.bodyLookup.emplace_back(s.bodies[index].gameObject, static_cast<int>(index));
@@ -270,6 +285,46 @@ void PhysicsWorld::SyncBodies(float dt) {
       return std::less<const GameObject*>()(a.first, b.first);
     });
   }
+}
+
+void PhysicsWorld::FindChanged() {
+  StepState& s = *step_;
+  const uint64_t writes = ShapeValueWrites();
+  s.valuesWritten = writes != shapeWritesSeen_;
+  shapeWritesSeen_ = writes;
+  // What moved since the last step, found once for the bodies and the colliders.
+  watch_->TakeChanged(s.changedTransforms);
+  s.visitMark.resize(slots_.size(), 0);
+  s.bodyMark.resize(bodies_.size(), 0);
+  s.visit.clear();
+  s.bodyVisit.clear();
+  for (Transform* t : s.changedTransforms) AddChangedBelow(*t);
+  // A body that was a still kinematic one last step keeps its entry while nothing of it
+  // changed: only the others are looked at, unless every body index changed or some counted
+  // value was written (isKinematic among them).
+  s.allBodies = s.lookupRebuilt || s.valuesWritten;
+  if (!s.allBodies) ChooseBodies();
+  for (int index : s.bodyVisit) s.bodyMark[static_cast<size_t>(index)] = 0;
+  forced_.clear();
+  s.bodyRevisit.clear();
+}
+
+void PhysicsWorld::ChooseBodies() {
+  StepState& s = *step_;
+  auto add = [&](int index) {
+    if (uint8_t& mark = s.bodyMark[static_cast<size_t>(index)]; mark == 0) {
+      mark = 1;
+      s.bodyVisit.push_back(index);
+    }
+  };
+  for (int index : s.bodyRevisit) add(index);
+  for (Rigidbody* rb : forced_) {
+    const auto at = std::lower_bound(
+        bodies_.begin(), bodies_.end(), rb,
+        [](const Rigidbody* a, const Rigidbody* b) { return a->InstanceId() < b->InstanceId(); });
+    if (at != bodies_.end() && *at == rb) add(static_cast<int>(at - bodies_.begin()));
+  }
+  std::sort(s.bodyVisit.begin(), s.bodyVisit.end());
 }
 
 bool PhysicsWorld::SettingsChanged() {
@@ -289,8 +344,12 @@ void PhysicsWorld::SyncBody(size_t index, float dt, bool wakeAll) {
     rb->sleep_.asleep = false;
     asleep = false;
   }
-  // A sleeping body is left out like a kinematic one: no forces, immovable, not dynamic.
-  if (asleep) s.sleepers.push_back(static_cast<int>(index));
+  // A sleeping body is left out like a kinematic one: no forces, immovable, not dynamic. It
+  // is looked at every step; a kept kinematic one only when something of it changes.
+  if (asleep) {
+    s.sleepers.push_back(static_cast<int>(index));
+    s.bodyRevisit.push_back(static_cast<int>(index));
+  }
   if (known.read && (rb->isKinematic || asleep) && known.keptKinematic && known.rigidbody == rb) {
     const Transform& t = *known.transform;
     const Transform* parent = t.Parent();
@@ -305,6 +364,7 @@ void PhysicsWorld::SyncBody(size_t index, float dt, bool wakeAll) {
       return;
     }
   }
+  if (!asleep) s.bodyRevisit.push_back(static_cast<int>(index));
   b = StepBody{};
   b.rigidbody = rb;
   b.gameObject = rb->GetGameObject();
@@ -525,23 +585,20 @@ void PhysicsWorld::SyncColliders(float dt) {
   // have changed: the ones under a transform that changed (TransformWatch), the ones that
   // joined or left, and the ones that were not still after the last step (a dynamic body's,
   // one that moved: it is still again only once it is seen unchanged).
-  const uint64_t writes = ShapeValueWrites();
-  s.allVisited = s.lookupRebuilt || s.dynamicFlipped || writes != shapeWritesSeen_;
-  shapeWritesSeen_ = writes;
-  watch_->TakeChanged(s.changedTransforms);
+  s.allVisited = s.lookupRebuilt || s.dynamicFlipped || s.valuesWritten;
   s.changedBoxes.clear();
+  // `visit` holds the colliders under the changed transforms (SyncBodies).
   std::vector<int>& visit = s.visit;
   if (s.allVisited) {
+    for (int slot : visit) s.visitMark[static_cast<size_t>(slot)] = 0;
     visit.resize(slots_.size());
     for (size_t slot = 0; slot < slots_.size(); ++slot) visit[slot] = static_cast<int>(slot);
   } else {
-    visit.clear();
     for (int slot : s.revisit)
       if (uint8_t& mark = s.visitMark[static_cast<size_t>(slot)]; mark == 0) {
         mark = 1;
         visit.push_back(slot);
       }
-    for (Transform* t : s.changedTransforms) AddCollidersBelow(*t, visit);
     std::sort(visit.begin(), visit.end());
     for (int slot : visit) s.visitMark[static_cast<size_t>(slot)] = 0;
   }
@@ -556,28 +613,47 @@ void PhysicsWorld::SyncColliders(float dt) {
   }
 }
 
-void PhysicsWorld::AddCollidersBelow(Transform& top, std::vector<int>& visit) {
+void PhysicsWorld::AddChangedBelow(Transform& top) {
   StepState& s = *step_;
   std::vector<const Transform*>& stack = s.walk;
   stack.clear();
   if (TransformWatch::WatchedBelow(top) != 0) stack.push_back(&top);
+  // With every body index new, every body is looked at anyway (and the lookup is stale).
+  const bool findBodies = !s.lookupRebuilt;
   while (!stack.empty()) {
     const Transform* t = stack.back();
     stack.pop_back();
-    if (TransformWatch::OwnMarks(*t) != 0) {
+    if (const uint32_t marks = TransformWatch::OwnMarks(*t); marks != 0) {
+      uint32_t colliders = 0;
       auto at = std::lower_bound(slotsByTransform_.begin(), slotsByTransform_.end(),
                                  std::pair<const Transform*, int>(t, -1), TransformSlotLess);
-      for (; at != slotsByTransform_.end() && at->first == t; ++at) {
+      for (; at != slotsByTransform_.end() && at->first == t; ++at, ++colliders) {
         uint8_t& mark = s.visitMark[static_cast<size_t>(at->second)];
         if (mark == 0) {
           mark = 1;
-          visit.push_back(at->second);
+          s.visit.push_back(at->second);
         }
       }
+      // The marks that are not its colliders' are its bodies'.
+      if (findBodies && marks > colliders) AddBodiesOn(t->GetGameObject());
     }
     for (const Transform* child : t->Children())
       if (TransformWatch::WatchedBelow(*child) != 0) stack.push_back(child);
   }
+}
+
+void PhysicsWorld::AddBodiesOn(const GameObject* go) {
+  StepState& s = *step_;
+  const auto& lookup = s.bodyLookup;
+  auto it = std::lower_bound(lookup.begin(), lookup.end(), go,
+                             [](const auto& entry, const GameObject* key) {
+                               return std::less<const GameObject*>()(entry.first, key);
+                             });
+  for (; it != lookup.end() && it->first == go; ++it)
+    if (uint8_t& mark = s.bodyMark[static_cast<size_t>(it->second)]; mark == 0) {
+      mark = 1;
+      s.bodyVisit.push_back(it->second);
+    }
 }
 
 void PhysicsWorld::SyncCollider(size_t slot, float dt, bool anyBody) {

@@ -77,6 +77,8 @@ class PhysicsWorld : public System {
   void Unregister(Collider* collider);
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);
+  /// Called by a registered body given its first force or torque since the last step.
+  void NoteForces(Rigidbody* body);
 
   /// Colliders taking part now.
   int ColliderCount() const { return colliderCount_; }
@@ -91,6 +93,12 @@ class PhysicsWorld : public System {
 
  private:
   void SyncBodies(float dt);
+  /// Takes what changed since the last step: the colliders and bodies under changed
+  /// transforms, the bodies given forces, whether counted values were written.
+  void FindChanged();
+  /// The bodies the step looks at when not all: those not kept last step, the sleepers,
+  /// those under a changed transform and those given forces; ascending.
+  void ChooseBodies();
   /// One body's step entry (dynamic: its velocity with gravity and forces added).
   void SyncBody(size_t index, float dt, bool wakeAll);
   /// The world's settings that a resting body's result depends on changed since the last
@@ -107,8 +115,11 @@ class PhysicsWorld : public System {
   void SyncColliders(float dt);
   /// One collider's proxy: kept if nothing it was placed from changed, else placed again.
   void SyncCollider(size_t slot, float dt, bool anyBody);
-  /// Adds the colliders at or below `top` not yet in `visit` (the step's marks say which).
-  void AddCollidersBelow(Transform& top, std::vector<int>& visit);
+  /// Adds the colliders and the bodies at or below `top` not yet in the step's `visit` and
+  /// `bodyVisit` (the step's marks say which).
+  void AddChangedBelow(Transform& top);
+  /// Adds the bodies on `go` not yet in the step's `bodyVisit`.
+  void AddBodiesOn(const GameObject* go);
   void ApplyAngularForces(float dt);
   void BuildContacts(float dt);
   void WriteBack();
@@ -133,8 +144,10 @@ class PhysicsWorld : public System {
   int colliderCount_ = 0;
   std::vector<Rigidbody*> bodies_;  // registered bodies, by creation id
   bool bodiesChanged_ = true;       // since the step's body lookup was last sorted
+  std::vector<Rigidbody*> forced_;  // registered bodies given forces since the last step
 
-  // The transforms of the colliders carry its marks; the colliders by transform and slot.
+  // The transforms of the colliders and bodies carry its marks; the colliders by transform
+  // and slot.
   std::unique_ptr<TransformWatch> watch_;
   std::vector<std::pair<const Transform*, int>> slotsByTransform_;
   uint64_t shapeWritesSeen_ = ~uint64_t{0};  // ShapeValueWrites() at the last step

@@ -26,11 +26,17 @@ void Rigidbody::Pending::Add(const glm::vec3& v, ForceMode mode) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   linear_.Add(force, mode);
-  forcesPending_ = true;
+  MarkForcesPending();
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   angular_.Add(torque, mode);
+  MarkForcesPending();
+}
+
+void Rigidbody::MarkForcesPending() {
+  // The world is told once per step: a still kinematic body is otherwise not looked at.
+  if (!forcesPending_ && world_ != nullptr) world_->NoteForces(this);
   forcesPending_ = true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/physics/Aabb.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/ShapeValue.h"
 
 namespace engine {
 
@@ -31,8 +32,10 @@ class Rigidbody : public Component {
   float drag = 0.f;           ///< linear damping, 1/s
   float angularDrag = 0.05f;  ///< angular damping, 1/s
   bool useGravity = true;
-  /// Moved only by code; immovable for contacts, not affected by forces or gravity.
-  bool isKinematic = false;
+  /// Moved only by code; immovable for contacts, not affected by forces or gravity. Its
+  /// writes are counted (ShapeValue): the physics looks at a still kinematic body only when
+  /// its transforms change, forces are given to it or this flag is written.
+  ShapeValue<bool> isKinematic{false};
 
  private:
   // Some force or torque waits for the next step. NOTE: beside isKinematic: the step reads
@@ -67,6 +70,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  void MarkForcesPending();
 
   // Forces and impulses waiting for the next step, sorted by how they apply.
   struct Pending {

@@ -1,9 +1,10 @@
 #pragma once
-/// ShapeValue: one of a collider's own values (centre, size, radius, the trigger flag). It
-/// reads as the value and is written by assignment, like a plain field, and every write is
-/// counted on one process-wide counter (ShapeValueWrites): while the counter stands still,
-/// the physics world knows that no collider's values changed and looks only at the colliders
-/// whose transforms moved, instead of reading every collider every step.
+/// ShapeValue: one of the values of a collider or a body that the physics keeps what it
+/// derived from between steps (a collider's centre, size, radius and trigger flag, a body's
+/// isKinematic). It reads as the value and is written by assignment, like a plain field, and
+/// every write is counted on one process-wide counter (ShapeValueWrites): while the counter
+/// stands still, the physics world knows that none of these values changed and looks only at
+/// the colliders and bodies whose transforms moved, instead of reading every one every step.
 ///
 ///     box->size = {1.f, 2.f, 1.f};   // counted
 ///     glm::vec3 s = box->size;       // a read

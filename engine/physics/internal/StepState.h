@@ -123,6 +123,11 @@ struct StepState {
   std::vector<std::pair<const GameObject*, int>> bodyLookup;  // sorted by object address
   bool lookupRebuilt = true;       // the body lookup (and every body index) changed this step
   bool dynamicFlipped = false;     // some body turned dynamic or kinematic this step
+  bool valuesWritten = true;       // some ShapeValue was written since the last step
+  bool allBodies = true;           // this step looked at every body
+  std::vector<int> bodyVisit;      // the bodies looked at this step, ascending (if not all)
+  std::vector<int> bodyRevisit;    // bodies to look at next step: not kept, or asleep
+  std::vector<uint8_t> bodyMark;   // by body index: in `bodyVisit` while it is being built
   bool allVisited = true;          // this step looked at every collider slot
   std::vector<int> visit;          // the slots looked at this step, ascending (if not all)
   std::vector<int> revisit;        // slots to look at next step whatever changes

@@ -245,6 +245,58 @@ TEST(PhysicsWorld, AKinematicBodyThatStoodStillPushesOnceItMoves) {
       << "kept out of the wall";
 }
 
+// A kinematic platform that stood still is not looked at again until something of it
+// changes: each way of changing it is seen at the next step by the cube resting on it (the
+// platform's collider sits on the body's own object, so it is placed from the body's pose).
+TEST(PhysicsWorld, AStillKinematicBodyIsSeenAgainOnceAnythingOfItChanges) {
+  struct Change {
+    const char* what;
+    bool moves;  // the cube leaves its rest
+    void (*change)(engine::Rigidbody& platform, engine::Transform& parent);
+  };
+  const Change changes[] = {
+      {"nothing", false, [](engine::Rigidbody&, engine::Transform&) {}},
+      {"a force given (a kinematic body drops it)", false,
+       [](engine::Rigidbody& p, engine::Transform&) {
+         p.AddForce({0.f, 500.f, 0.f}, engine::ForceMode::Impulse);
+       }},
+      {"moved away", true,
+       [](engine::Rigidbody& p, engine::Transform&) {
+         p.GetTransform()->SetPosition({30.f, -0.5f, 0.f});
+       }},
+      {"its parent moved away", true,
+       [](engine::Rigidbody&, engine::Transform& parent) {
+         parent.SetPosition({0.f, 0.f, 30.f});
+       }},
+      {"turned dynamic", true,
+       [](engine::Rigidbody& p, engine::Transform&) { p.isKinematic = false; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    GameObject* parent = GameObject::Create("parent");
+    engine::BoxCollider* floor =
+        Box("platform", {0.f, -0.5f, 0.f}, {4.f, 1.f, 4.f}, false, parent->GetTransform());
+    engine::Rigidbody* platform = Body(floor, true);
+    engine::BoxCollider* cube = Box("cube", {0.f, 0.5f, 0.f});
+    Body(cube, false, engine::RigidbodyConstraints::FreezeRotation);
+    for (int i = 0; i < 20; ++i) e.Step(kStep);
+    const glm::vec3 rested = cube->GetTransform()->Position();
+    EXPECT_NEAR(rested.y, 0.5f, 1e-3f) << "rests on the platform";
+    c.change(*platform, *parent->GetTransform());
+    for (int i = 0; i < 10; ++i) e.Step(kStep);
+    const glm::vec3 after = cube->GetTransform()->Position();
+    if (c.moves)
+      EXPECT_LT(after.y, rested.y - 0.01f) << "the platform changed under the cube";
+    else
+      EXPECT_EQ(after, rested) << "a resting cube on a still platform stays exactly still";
+    // Forces given while kinematic are dropped, not kept for when it turns dynamic.
+    platform->isKinematic = false;
+    e.Step(kStep);
+    EXPECT_LE(platform->velocity.y, 0.f) << "falls, with no force left over";
+  }
+}
+
 // Two colliders without a dynamic body that stood still long enough to be kept apart by the
 // broad phase (a static sphere and a kinematic wall) meet as a trigger pair as soon as a
 // shape's own values or a trigger flag say so, though neither transform moved.
