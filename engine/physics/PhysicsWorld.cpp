@@ -16,6 +16,8 @@
 // - Deterministic: the same scene and inputs give the same result bit for bit. Every order
 //   comes from creation ids or sorted keys; no unordered container, no clock.
 // - Runs headless; the per-step path allocates nothing once its vectors are warm.
+// - A step costs what changed, not what exists: the still track, walls standing still and
+//   sleeping bodies are not read again while their transforms and values stay the same.
 //
 // Assumptions
 // - Few bodies (the stack, balls, loose boxes: tens) and many static colliders (the track:
@@ -24,15 +26,28 @@
 //   long frames), so contacts between bounding boxes by least penetration are good enough.
 //
 // Algorithm, per FixedStep(dt)
-// 1. Bodies: read each registered body's world pose; dynamic ones get gravity, pending forces
-//    and drag added to their velocity (frozen axes stay zero).
-// 2. Colliders: read each collider's world shape in one walk up the hierarchy, find its body,
-//    and grow its box by the body's motion over the step (speculative margin).
-// 3. Broad phase: sort and sweep over the grown boxes (BroadPhase), kept sorted between steps.
+// 1. Bodies (SyncBodies): the transforms changed since the last step come from the
+//    TransformWatch (the colliders' and the bodies' transforms carry its marks); one walk
+//    below them finds the colliders and bodies to look at. A body is looked at when it was not
+//    a still kinematic one last step, sleeps, sits under a changed transform or was given
+//    forces (every body when one joined or left or a counted value was written); one whose
+//    transforms did not change keeps last step's pose. Dynamic ones get gravity, pending
+//    forces and drag added to their velocity (frozen axes stay zero); a sleeper that anything
+//    was written to wakes.
+// 2. Colliders (SyncColliders): those under a changed transform, those that joined or left
+//    and those not still after the last step are placed again from their body's or their
+//    parent's pose (a parent's found once a step for all its children); a dynamic body's box
+//    grows by its motion over the step (speculative margin). The others keep shape and box bit
+//    for bit. A sleeper that a changed box reaches wakes (WakeNearChanges).
+// 3. Broad phase (BroadPhase): the colliders that move are sorted and swept among themselves
+//    and look up the still set (colliders unmoved for a few steps, sorted along the sweep
+//    axis), which keeps the pairs among its members.
 // 4. Pairs in creation-id order: layer matrix and same-body filters; trigger pairs are kept
 //    for step 7, solid pairs become contacts (least-penetration axis or the one separating
 //    axis for boxes; closest points for spheres), sorted bottom up.
-// 5. ContactSolver: velocities, rest cut-off, integration, position correction.
+// 5. ContactSolver: velocities, rest cut-off, integration, position correction. A dynamic
+//    body that came out of ten steps in a row exactly as it went in, nothing dynamic near,
+//    falls asleep (FallAsleep): it is held like a still kinematic body until it wakes.
 // 6. Write back: velocities to the bodies, movement to the transforms as a local delta (a
 //    body that did not move is not written, so a resting stack stays bit for bit the same).
 // 7. Triggers: the trigger pairs at their end-of-step places are tested for overlap exactly
