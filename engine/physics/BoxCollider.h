@@ -1,6 +1,7 @@
 #pragma once
 /// BoxCollider: a box in its object's local space (centre and size, scaled and rotated with
-/// the transform). Contacts and overlaps use the axis-aligned world box that bounds it.
+/// the transform). Solid contacts use the box as it is turned; trigger overlaps, queries and
+/// ray casts use the axis-aligned world box that bounds it (WorldShape.h).
 
 #include <glm/glm.hpp>
 

@@ -2,9 +2,9 @@
 //
 // Requirements
 // - Colliders (boxes, spheres; triggers or solid) join in OnEnable and leave in OnDisable.
-//   Their world shape follows the transform every step: a rotated box counts as the
-//   axis-aligned box that bounds it. A collider's body is a Rigidbody on its object or on the
-//   nearest parent with one; without one it is static.
+//   Their world shape follows the transform every step: a box turned off the world axes
+//   collides as itself, and meets triggers as the axis-aligned box that bounds it. A collider's
+//   body is a Rigidbody on its object or on the nearest parent with one; without one it is static.
 // - Dynamic bodies fall, take forces and are pushed by contacts; kinematic bodies move only
 //   with their transforms and push as if immovable. A body's transform may be moved by code
 //   or by a moving parent between steps (the runner carries its stack of dynamic cubes so):
@@ -23,7 +23,8 @@
 // - Few bodies (the stack, balls, loose boxes: tens) and many static colliders (the track:
 //   thousands). Pairs of two static colliders are never looked at.
 // - Boxes are about a unit in size and move less than their size per step (the engine clamps
-//   long frames), so contacts between bounding boxes by least penetration are good enough.
+//   long frames), so contacts found at the start of the step, speculative within the step's
+//   motion, are good enough.
 //
 // Algorithm, per FixedStep(dt)
 // 1. Bodies (SyncBodies): the transforms changed since the last step come from the
@@ -44,7 +45,8 @@
 //    axis), which keeps the pairs among its members.
 // 4. Pairs in creation-id order: layer matrix and same-body filters; trigger pairs are kept
 //    for step 7, solid pairs become contacts (least-penetration axis or the one separating
-//    axis for boxes; closest points for spheres), sorted bottom up.
+//    axis for boxes on the world axes; separating axes and up to four points when a box is
+//    turned; closest points for spheres), sorted bottom up.
 // 5. ContactSolver: velocities, rest cut-off, integration, position correction. A dynamic
 //    body that came out of ten steps in a row exactly as it went in, nothing dynamic near,
 //    falls asleep (FallAsleep): it is held like a still kinematic body until it wakes.
@@ -117,6 +119,21 @@ glm::vec3 SafeDivide(const glm::vec3& v, const glm::vec3& by) {
           by.z != 0.f ? v.z / by.z : 0.f};
 }
 
+// Solid box inertia about its own axes, `h` its half sizes.
+glm::vec3 BoxInertia(const glm::vec3& h, float mass) {
+  return mass / 3.f *
+         glm::vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y);
+}
+
+// The inverse inertia about each world axis of a solid box turned by `rotation`: the diagonal
+// of its inverse inertia tensor in the world (exact for a cube, whose tensor is a multiple of
+// the identity in any frame; the solver keeps a diagonal).
+glm::vec3 TurnedBoxInverseInertia(const glm::quat& rotation, const glm::vec3& half, float mass) {
+  const glm::vec3 own = SafeDivide(glm::vec3(1.f), BoxInertia(half, mass));
+  const glm::mat3 r = glm::mat3_cast(rotation);
+  return r[0] * r[0] * own.x + r[1] * r[1] * own.y + r[2] * r[2] * own.z;
+}
+
 glm::vec3 PositionMask(RigidbodyConstraints c) {
   return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
           HasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,
@@ -133,6 +150,14 @@ bool TransformSlotLess(const std::pair<const Transform*, int>& a,
                        const std::pair<const Transform*, int>& b) {
   if (a.first != b.first) return std::less<const Transform*>()(a.first, b.first);
   return a.second < b.second;
+}
+
+// How fast a dynamic body's colliders may close a gap: its speed, and for a turning body the
+// speed its turn gives the farthest point of its colliders.
+float Reach(const StepBody& b) {
+  const float speed = glm::length(b.velocity);
+  if (!b.rotates || !b.hasColliders) return speed;
+  return speed + glm::length(b.angularVelocity) * glm::length(b.colliderBounds.Extents());
 }
 
 glm::vec3 Up(const glm::vec3& gravity) {
@@ -756,10 +781,15 @@ void PhysicsWorld::SyncCollider(size_t slot, float dt, bool anyBody) {
   if (p.hasBody) {
     StepBody& b = s.bodies[static_cast<size_t>(p.body)];
     if (b.dynamic) {
-      // The bounds give a dynamic body its inertia (ApplyAngularForces).
+      // The bounds give a dynamic body its inertia (ApplyAngularForces), unless its one
+      // collider is an oriented box: then that box does.
+      b.turnedBoxSlot = !b.hasColliders && p.shape.oriented ? static_cast<int>(slot) : -1;
       b.colliderBounds = b.hasColliders ? Union(b.colliderBounds, p.shape.box) : p.shape.box;
       b.hasColliders = true;
-      p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance);
+      // A turning box reaches out by its turn too (last step's: this one's is not known yet).
+      const float turn =
+          glm::length(b.rigidbody->angularVelocity) * dt * glm::length(p.shape.box.Extents());
+      p.fat = Union(p.fat, p.fat.Translated(b.velocity * dt)).Expanded(kSpeculativeDistance + turn);
       p.grown = true;
       p.dynamic = true;
     }
@@ -786,11 +816,14 @@ void PhysicsWorld::ApplyAngularForces(float dt) {
     // Solid box inertia about each world axis, from the body's colliders (a unit cube
     // without any).
     const float mass = rb->SimulatedMass();
-    const glm::vec3 h = b.hasColliders ? b.colliderBounds.Extents() : glm::vec3(0.5f);
-    const glm::vec3 inertia =
-        mass / 3.f * glm::vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y);
     const glm::vec3 free = RotationMask(rb->constraints);
-    b.inverseInertia = SafeDivide(free, inertia);
+    if (b.turnedBoxSlot >= 0) {
+      const WorldShape& box = step_->proxies[static_cast<size_t>(b.turnedBoxSlot)].shape;
+      b.inverseInertia = free * TurnedBoxInverseInertia(box.rotation, box.half, mass);
+    } else {
+      const glm::vec3 h = b.hasColliders ? b.colliderBounds.Extents() : glm::vec3(0.5f);
+      b.inverseInertia = SafeDivide(free, BoxInertia(h, mass));
+    }
     b.rotates = b.inverseInertia != glm::vec3(0.f);
     const Rigidbody::Pending& f = rb->angular_;
     glm::vec3 w = rb->angularVelocity;
@@ -835,27 +868,30 @@ void PhysicsWorld::BuildContacts(float dt) {
     const bool dynamicB = hi->dynamic;
     const StepBody* a = dynamicA ? &s.bodies[static_cast<size_t>(lo->body)] : nullptr;
     const StepBody* b = dynamicB ? &s.bodies[static_cast<size_t>(hi->body)] : nullptr;
-    const float reach =
-        (dynamicA ? glm::length(a->velocity) : 0.f) + (dynamicB ? glm::length(b->velocity) : 0.f);
-    ContactGeometry g;
-    if (!FindContact(lo->shape, hi->shape, reach * dt + kSpeculativeDistance, g)) continue;
+    const float reach = (dynamicA ? Reach(*a) : 0.f) + (dynamicB ? Reach(*b) : 0.f);
+    ContactManifold m;
+    if (!FindContact(lo->shape, hi->shape, reach * dt + kSpeculativeDistance, m)) continue;
     Contact c;
     c.bodyA = dynamicA ? lo->body : -1;
     c.bodyB = dynamicB ? hi->body : -1;
     c.idA = lo->id;
     c.idB = hi->id;
-    c.normal = g.normal;
-    c.separation = g.separation;
-    c.point = g.point;
-    c.height = glm::dot(g.point, up);
-    c.vertical = std::abs(glm::dot(g.normal, up)) > kVerticalCosine;
+    c.normal = m.normal;
+    c.vertical = std::abs(glm::dot(m.normal, up)) > kVerticalCosine;
     c.friction = friction_;
-    s.contacts.push_back(c);
+    for (int k = 0; k < m.count; ++k) {
+      c.separation = m.points[k].separation;
+      c.point = m.points[k].point;
+      c.height = glm::dot(c.point, up);
+      c.feature = static_cast<uint8_t>(k);
+      s.contacts.push_back(c);
+    }
   }
   std::sort(s.contacts.begin(), s.contacts.end(), [](const Contact& a, const Contact& b) {
     if (a.height != b.height) return a.height < b.height;
     if (a.idA != b.idA) return a.idA < b.idA;
-    return a.idB < b.idB;
+    if (a.idB != b.idB) return a.idB < b.idB;
+    return a.feature < b.feature;
   });
 }
 

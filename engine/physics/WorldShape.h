@@ -3,9 +3,13 @@
 /// its bounding box), as Collider::ShapeFor gives it. The geometric tests on shapes are
 /// internal to the physics module (internal/ShapeQueries.h).
 ///
-/// Boxes are axis aligned: a rotated box collider is represented by the box that bounds it.
+/// A box turned off the world axes (not a quarter turn) is `oriented`: solid contacts use the
+/// box itself, its rotation and half sizes; trigger overlaps, overlap queries and ray casts use
+/// the axis-aligned box that bounds it (`box`). A box turned by quarter turns only is its own
+/// bounding box, and is not oriented.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Aabb.h"
 
@@ -16,9 +20,12 @@ enum class ColliderShape { Box, Sphere };
 
 struct WorldShape {
   ColliderShape kind = ColliderShape::Box;
-  Aabb box;               ///< the box itself, or the bounds of the sphere
-  glm::vec3 center{0.f};  ///< sphere centre, world units
+  bool oriented = false;  ///< a box turned off the world axes (see above)
+  Aabb box;               ///< the box itself, its bounds when oriented, or the sphere's bounds
+  glm::vec3 center{0.f};  ///< box or sphere centre, world units
   float radius = 0.f;     ///< sphere radius, world units
+  glm::quat rotation{1.f, 0.f, 0.f, 0.f};  ///< an oriented box's world rotation
+  glm::vec3 half{0.f};                     ///< an oriented box's half sizes along its own axes
 
   WorldShape Translated(const glm::vec3& d) const {
     WorldShape s = *this;

@@ -1,7 +1,8 @@
 #pragma once
-/// Contact: one solid contact between two colliders for one step, solved by the contact
-/// solver. Internal to the physics module. 160 bytes on a 64-bit build (checked below): the
-/// solver reads each contact once per iteration, in order.
+/// Contact: one point of a solid contact between two colliders for one step (a pair of boxes
+/// lying face on face meets at up to four), solved by the contact solver. Internal to the physics
+/// module. 160 bytes on a 64-bit build (checked below): the solver reads each contact once per
+/// iteration, in order.
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ struct Contact {
   glm::vec3 point{0.f};    ///< world
   float height = 0.f;      ///< the point along the up direction (solve order: bottom up)
   bool vertical = false;   ///< the normal is mostly along the up direction
+  uint8_t feature = 0;     ///< which point of the pair's manifold (solve order on ties)
   float friction = 0.f;
   glm::vec3 tangents[2]{};
   float normalImpulse = 0.f;

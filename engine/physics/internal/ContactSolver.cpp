@@ -12,9 +12,10 @@
 // 1. Velocity pass: contacts were found at the start of the step, with their separation
 //    (positive when apart: speculative contacts). Each contact allows at most the approach
 //    that closes its gap within the step, and none once touching, so a falling box lands
-//    exactly on contact and a resting one keeps zero velocity. Normal impulses act at the
-//    centre of mass (contacts between bounding boxes carry no meaningful lever); friction
-//    acts at the contact point, which gives sliding boxes their tumble.
+//    exactly on contact and a resting one keeps zero velocity. Normal and friction impulses
+//    act at the contact point: a box turns about the corners it lands on, tips off an edge
+//    and comes to rest on a face. A body with its rotation frozen (the stack's cubes) only
+//    moves: its sums are exactly those of impulses at its centre of mass.
 //    The contacts are visited bottom up; after the iterations a last pass treats the lower
 //    body of every vertical contact as immovable (shock propagation), which settles a tall
 //    stack in one sweep instead of many iterations.
@@ -23,6 +24,7 @@
 // 4. Position pass: penetration deeper than the slop (boxes teleported into a wall by their
 //    parent, or left by conflicting contacts) is pushed out along the contact normal,
 //    bottom up with the same shock propagation, and the approaching velocity is removed.
+//    A turning body's contact point is taken where its turn over the step carries it.
 
 #include "engine/physics/internal/ContactSolver.h"
 
@@ -102,7 +104,8 @@ void Prepare(Contact& c, StepBody* a, StepBody* b, float dt) {
   MakeTangents(c);
   c.ra = a != nullptr ? c.point - a->position : glm::vec3(0.f);
   c.rb = b != nullptr ? c.point - b->position : glm::vec3(0.f);
-  c.normalWeight = LinearWeight(a, c.normal) + LinearWeight(b, c.normal);
+  c.normalWeight = LinearWeight(a, c.normal) + LinearWeight(b, c.normal) +
+                   AngularWeight(a, c.ra, c.normal) + AngularWeight(b, c.rb, c.normal);
   for (int i = 0; i < 2; ++i) {
     const glm::vec3& t = c.tangents[i];
     c.tangentWeight[i] = LinearWeight(a, t) + LinearWeight(b, t) + AngularWeight(a, c.ra, t) +
@@ -110,16 +113,21 @@ void Prepare(Contact& c, StepBody* a, StepBody* b, float dt) {
   }
 }
 
+// The speed at which the contact's points approach along the normal (negative: closing).
+float NormalSpeed(const Contact& c, const StepBody* a, const StepBody* b) {
+  return glm::dot(PointVelocity(b, c.rb) - PointVelocity(a, c.ra), c.normal);
+}
+
 void SolveNormal(Contact& c, StepBody* a, StepBody* b) {
   const float k = c.normalWeight;
   if (k <= 0.f) return;
-  const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
+  const float vn = NormalSpeed(c, a, b);
   const float lambda = (c.targetSpeed - vn) / k;
   const float total = std::max(c.normalImpulse + lambda, 0.f);
   const float applied = total - c.normalImpulse;
   c.normalImpulse = total;
-  ApplyLinear(a, -applied * c.normal);
-  ApplyLinear(b, applied * c.normal);
+  ApplyAtPoint(a, -applied * c.normal, c.ra);
+  ApplyAtPoint(b, applied * c.normal, c.rb);
 }
 
 // `skipStill`: a row with no tangential motion and no impulse yet is left out. It would apply
@@ -146,22 +154,31 @@ void SolveFriction(Contact& c, StepBody* a, StepBody* b, bool skipStill) {
 
 // Shock propagation: the lower body of a vertical contact does not give way.
 void SolveNormalShock(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up) {
-  StepBody* upper = UpperIsB(c, up) ? b : a;
+  const bool upperIsB = UpperIsB(c, up);
+  StepBody* upper = upperIsB ? b : a;
   if (upper == nullptr) return;
-  const float k = LinearWeight(upper, c.normal);
+  const glm::vec3& r = upperIsB ? c.rb : c.ra;
+  const float k = LinearWeight(upper, c.normal) + AngularWeight(upper, r, c.normal);
   if (k <= 0.f) return;
-  const float vn = glm::dot(LinearVelocity(b) - LinearVelocity(a), c.normal);
+  const float vn = NormalSpeed(c, a, b);
   const float target = c.targetSpeed;
   if (vn >= target) return;
   const float lambda = (target - vn) / k;
   c.normalImpulse += lambda;
-  ApplyLinear(upper, (upper == b ? lambda : -lambda) * c.normal);
+  ApplyAtPoint(upper, (upperIsB ? lambda : -lambda) * c.normal, r);
 }
 
-void SolvePosition(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up,
+// Where the step moves a body's point `r` from its centre: its delta, and for a turning body
+// the turn's first-order motion of the point.
+glm::vec3 PointDelta(const StepBody* b, const glm::vec3& r, float dt) {
+  if (b == nullptr) return glm::vec3(0.f);
+  return b->rotates ? b->delta + glm::cross(b->angularVelocity, r) * dt : b->delta;
+}
+
+void SolvePosition(Contact& c, StepBody* a, StepBody* b, const glm::vec3& up, float dt,
                    const ContactSolverSettings& settings) {
-  const glm::vec3 da = a != nullptr ? a->delta : glm::vec3(0.f);
-  const glm::vec3 db = b != nullptr ? b->delta : glm::vec3(0.f);
+  const glm::vec3 da = PointDelta(a, c.ra, dt);
+  const glm::vec3 db = PointDelta(b, c.rb, dt);
   const float separation = c.separation + glm::dot(db - da, c.normal);
   if (separation >= -settings.linearSlop) return;
   StepBody* pa = a;
@@ -252,7 +269,7 @@ void SolveContacts(std::vector<StepBody>& bodies, const std::vector<int>& dynami
 
   // 4. Positions.
   for (int it = 0; it < settings.positionIterations; ++it)
-    for (Contact& c : contacts) SolvePosition(c, c.a, c.b, up, settings);
+    for (Contact& c : contacts) SolvePosition(c, c.a, c.b, up, dt, settings);
 }
 
 }  // namespace engine

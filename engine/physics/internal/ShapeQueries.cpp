@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/internal/OrientedBoxContact.h"
+
 namespace engine {
 namespace {
 
@@ -16,6 +20,13 @@ glm::vec3 Axis(int k, float sign) {
 glm::vec3 ClosestPoint(const Aabb& box, const glm::vec3& p) {
   return glm::clamp(p, box.min, box.max);
 }
+
+// One contact point and its normal.
+struct ContactGeometry {
+  glm::vec3 normal{0.f, 1.f, 0.f};
+  float separation = 0.f;
+  glm::vec3 point{0.f};
+};
 
 // How a sphere meets a box: the normal points from the box to the sphere.
 ContactGeometry SphereBoxContact(const glm::vec3& c, float r, const Aabb& box) {
@@ -94,6 +105,25 @@ bool BoxBoxContact(const Aabb& a, const Aabb& b, float margin, ContactGeometry& 
   return true;
 }
 
+// How a sphere meets a box, an oriented one in the box's own frame.
+ContactGeometry SphereShapeContact(const glm::vec3& c, float r, const WorldShape& box) {
+  if (!box.oriented) return SphereBoxContact(c, r, box.box);
+  const glm::mat3 turn = glm::mat3_cast(box.rotation);
+  const glm::mat3 back = glm::transpose(turn);
+  ContactGeometry g = SphereBoxContact(back * (c - box.center), r,
+                                       Aabb::FromCenterExtents(glm::vec3(0.f), box.half));
+  g.normal = turn * g.normal;
+  g.point = box.center + turn * g.point;
+  return g;
+}
+
+bool OnePoint(const ContactGeometry& g, float margin, ContactManifold& out) {
+  out.normal = g.normal;
+  out.count = 0;
+  out.Add(g.point, g.separation);
+  return g.separation < margin;
+}
+
 }  // namespace
 
 bool ShapeOverlapsBox(const WorldShape& shape, const Aabb& box) {
@@ -118,25 +148,26 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   return ShapeOverlapsSphere(a, b.center, b.radius);
 }
 
-bool FindContact(const WorldShape& a, const WorldShape& b, float margin, ContactGeometry& out) {
-  if (a.kind == ColliderShape::Box && b.kind == ColliderShape::Box)
-    return BoxBoxContact(a.box, b.box, margin, out);
+bool FindContact(const WorldShape& a, const WorldShape& b, float margin, ContactManifold& out) {
+  ContactGeometry g;
+  if (a.kind == ColliderShape::Box && b.kind == ColliderShape::Box) {
+    if (a.oriented || b.oriented) return OrientedBoxContact(a, b, margin, out);
+    return BoxBoxContact(a.box, b.box, margin, g) && OnePoint(g, margin, out);
+  }
   if (a.kind == ColliderShape::Sphere && b.kind == ColliderShape::Sphere) {
     const glm::vec3 d = b.center - a.center;
     const float dist2 = glm::dot(d, d);
     const float dist = std::sqrt(dist2);
-    out.normal = dist > 0.f ? d / dist : glm::vec3(0.f, 1.f, 0.f);
-    out.separation = dist - a.radius - b.radius;
-    out.point = a.center + out.normal * (a.radius + out.separation * 0.5f);
-    return out.separation < margin;
-  }
-  if (a.kind == ColliderShape::Sphere) {
-    out = SphereBoxContact(a.center, a.radius, b.box);
-    out.normal = -out.normal;  // from the sphere (a) to the box (b)
+    g.normal = dist > 0.f ? d / dist : glm::vec3(0.f, 1.f, 0.f);
+    g.separation = dist - a.radius - b.radius;
+    g.point = a.center + g.normal * (a.radius + g.separation * 0.5f);
+  } else if (a.kind == ColliderShape::Sphere) {
+    g = SphereShapeContact(a.center, a.radius, b);
+    g.normal = -g.normal;  // from the sphere (a) to the box (b)
   } else {
-    out = SphereBoxContact(b.center, b.radius, a.box);
+    g = SphereShapeContact(b.center, b.radius, a);
   }
-  return out.separation < margin;
+  return OnePoint(g, margin, out);
 }
 
 bool RaycastShape(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction,

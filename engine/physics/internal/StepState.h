@@ -48,10 +48,12 @@ struct StepBody {
   bool nearDynamic = false;                   ///< a pair with another dynamic body was found
   Aabb colliderBounds;                        ///< union of its colliders' boxes
   bool hasColliders = false;
+  int turnedBoxSlot = -1;  ///< the slot of its one collider when that is an oriented box
 };
 
-/// A registered collider as the step sees it, indexed by its slot in the world. 152 bytes,
-/// the hottest structure: every step reads the first 64 of every collider.
+/// A registered collider as the step sees it, indexed by its slot in the world. 184 bytes (an
+/// oriented box's rotation and half sizes made it 32 more), the hottest structure: every step
+/// reads the first 64 of every collider.
 struct ColliderProxy {
   // What a step reads of a still collider comes first, in one cache line.
   Collider* collider = nullptr;          ///< nullptr for a free slot
@@ -144,10 +146,10 @@ struct StepState {
 // shows up here, where its cost is weighed: each step reads every ColliderProxy (the first
 // cache line of a still one), every StepBody entry of a dynamic body, and each Contact once
 // per solver iteration. Contact's size is checked in Contact.h.
-static_assert(sizeof(void*) != 8 || sizeof(ColliderProxy) == 152, "ColliderProxy size changed");
+static_assert(sizeof(void*) != 8 || sizeof(ColliderProxy) == 184, "ColliderProxy size changed");
 static_assert(sizeof(void*) != 8 || sizeof(StepBody) == 208, "StepBody size changed");
 static_assert(sizeof(void*) != 8 || sizeof(BodyPose) == 104, "BodyPose size changed");
 static_assert(sizeof(void*) != 8 || sizeof(ParentPose) == 88, "ParentPose size changed");
-static_assert(sizeof(WorldShape) == 44, "WorldShape size changed");
+static_assert(sizeof(WorldShape) == 76, "WorldShape size changed");
 
 }  // namespace engine

@@ -136,20 +136,34 @@ TEST(ContactSolver, FallingBoxLandsOnContactAndRestsWithoutJitter) {
 }
 
 TEST(ContactSolver, BoxPushedOffAWallFallsAndTumblesAway) {
-  Engine e;
-  Box("ground", {0.f, -0.5f, 10.f}, {10.f, 1.f, 40.f});
-  // A wall of boxes three high; the top box is loose (as a box hit by a ball).
-  for (int row = 0; row < 3; ++row) Box("wallbox", {0.f, 0.5f + static_cast<float>(row), 0.f});
-  engine::BoxCollider* loose = Box("loose", {0.f, 3.5f, 0.f});
-  engine::Rigidbody* rb = Body(loose, false);
-  rb->AddForce({0.f, 0.f, 400.f});  // one step of 400 N on 1 kg
-  for (int frame = 0; frame < 180; ++frame) e.Step(kFrame);
-  const engine::Transform* t = loose->GetTransform();
-  EXPECT_GT(t->Position().z, 3.f) << "thrown forward";
-  EXPECT_LT(t->Position().y, 1.5f) << "fell to the ground";
-  EXPECT_GT(t->Position().y, 0.f) << "not through it";
-  const float turned = glm::degrees(glm::angle(t->Rotation()));
-  EXPECT_GT(turned, 10.f) << "it tumbled";
+  // Thrown hard, it turns on the way and lands back on its bottom face; pushed gently, it
+  // tips over the wall's edge and lands on the face in front. Either way it ends lying flat
+  // on the ground. (While turned boxes collided as their bounding boxes, the thrown one ended
+  // turned more than 10 degrees, on the corner of its bounding box.)
+  struct Push {
+    float force;
+    float endTurn;  // degrees, about x
+  };
+  for (const Push push : {Push{400.f, 0.f}, Push{150.f, 90.f}}) {
+    SCOPED_TRACE(push.force);
+    Engine e;
+    Box("ground", {0.f, -0.5f, 10.f}, {10.f, 1.f, 40.f});
+    // A wall of boxes three high; the top box is loose (as a box hit by a ball).
+    for (int row = 0; row < 3; ++row) Box("wallbox", {0.f, 0.5f + static_cast<float>(row), 0.f});
+    engine::BoxCollider* loose = Box("loose", {0.f, 3.5f, 0.f});
+    engine::Rigidbody* rb = Body(loose, false);
+    rb->AddForce({0.f, 0.f, push.force});  // one step of it on 1 kg
+    const engine::Transform* t = loose->GetTransform();
+    float most = 0.f;
+    for (int frame = 0; frame < 180; ++frame) {
+      e.Step(kFrame);
+      most = std::max(most, glm::degrees(glm::angle(t->Rotation())));
+    }
+    EXPECT_GT(t->Position().z, 1.f) << "off the wall, forward";
+    EXPECT_NEAR(t->Position().y, 0.5f, 0.005f) << "on the ground, on a face";
+    EXPECT_GT(most, 10.f) << "it tumbled";
+    EXPECT_NEAR(glm::degrees(glm::angle(t->Rotation())), push.endTurn, 1.f);
+  }
 }
 
 TEST(ContactSolver, FastBoxSlidingIntoAWallStopsAgainstIt) {
