@@ -22,7 +22,8 @@
 // - sink: how far the top carried cube is below where an exact stack of the carried cubes
 //   would put it, at the end (`sink`), world units; `cubes_left` carried at the end;
 // - the loose cubes' resting height at the end, the mean of their centres above the road
-//   (`tumbled_height`; a unit cube lying on a face rests at 0.5).
+//   (`tumbled_height`; a unit cube lying on a face rests at 0.5), and how far the most tilted
+//   of them is from lying flat on a face (`tumbled_tilt`, degrees).
 // Both engines use the same gravity (9.81), friction (0.4 combined), no restitution, no
 // sleeping for carried cubes. Bullet runs twice: with its defaults (10 solver iterations,
 // every static box's bounds recomputed every step) and tuned as its users tune such a scene
@@ -40,6 +41,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
@@ -137,6 +140,7 @@ struct Drift {
   float sink = 0.f;
   int cubesLeft = 0;
   float tumbledHeight = 0.f;
+  float tumbledTilt = 0.f;
 
   void AddStep(float stepMax) {
     maxDrift = std::max(maxDrift, stepMax);
@@ -152,6 +156,7 @@ void Report(benchmark::State& state, const Drift& d) {
   state.counters["sink"] = d.sink;
   state.counters["cubes_left"] = d.cubesLeft;
   state.counters["tumbled_height"] = d.tumbledHeight;
+  state.counters["tumbled_tilt"] = d.tumbledTilt;
 }
 
 // Sink of a stack whose carried cubes' heights are `ys` (any order): the top one should be at
@@ -160,6 +165,14 @@ float Sink(std::vector<float> ys) {
   if (ys.empty()) return 0.f;
   const float top = *std::max_element(ys.begin(), ys.end());
   return 0.5f + static_cast<float>(ys.size() - 1) - top;
+}
+
+// How far a cube turned by `q` is from lying flat on a face: the angle between the vertical and
+// the most upright of its own axes, degrees.
+float Tilt(const glm::quat& q) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  const float upright = std::max({std::abs(r[0].y), std::abs(r[1].y), std::abs(r[2].y)});
+  return glm::degrees(std::acos(std::min(upright, 1.f)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,7 +243,10 @@ void BM_SideBySideOurs(benchmark::State& state) {
     drift.sink = Sink(ys);
     drift.cubesLeft = static_cast<int>(carried.size());
     ys.clear();
-    for (engine::Transform* c : loose) ys.push_back(c->Position().y);
+    for (engine::Transform* c : loose) {
+      ys.push_back(c->Position().y);
+      drift.tumbledTilt = std::max(drift.tumbledTilt, Tilt(c->Rotation()));
+    }
     drift.tumbledHeight = MeanHeight(ys);
     e.reset();
     state.ResumeTiming();
@@ -348,7 +364,12 @@ void BM_SideBySideBullet(benchmark::State& state) {
     drift.sink = Sink(ys);
     drift.cubesLeft = static_cast<int>(carried.size());
     ys.clear();
-    for (btRigidBody* c : loose) ys.push_back(c->getWorldTransform().getOrigin().y());
+    for (btRigidBody* c : loose) {
+      const btTransform& t = c->getWorldTransform();
+      ys.push_back(t.getOrigin().y());
+      const btQuaternion q = t.getRotation();
+      drift.tumbledTilt = std::max(drift.tumbledTilt, Tilt(glm::quat(q.w(), q.x(), q.y(), q.z())));
+    }
     drift.tumbledHeight = MeanHeight(ys);
     scene.reset();
     state.ResumeTiming();

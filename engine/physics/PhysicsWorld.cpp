@@ -871,6 +871,8 @@ void PhysicsWorld::BuildContacts(float dt) {
     const float reach = (dynamicA ? Reach(*a) : 0.f) + (dynamicB ? Reach(*b) : 0.f);
     ContactManifold m;
     if (!FindContact(lo->shape, hi->shape, reach * dt + kSpeculativeDistance, m)) continue;
+    // The carried cubes do not turn: a turned runner's stack meets at one point a pair.
+    if (!(dynamicA && a->rotates) && !(dynamicB && b->rotates)) m.MergeToOne();
     Contact c;
     c.bodyA = dynamicA ? lo->body : -1;
     c.bodyB = dynamicB ? hi->body : -1;

@@ -20,6 +20,20 @@ struct ContactManifold {
   ContactPoint points[kMaxPoints];
 
   void Add(const glm::vec3& point, float separation) { points[count++] = {point, separation}; }
+
+  /// Makes the points one, in their middle, as close as the closest: for bodies that do not
+  /// turn, the same contact (their solve sees only the closest gap) at a quarter of the cost.
+  void MergeToOne() {
+    if (count <= 1) return;
+    glm::vec3 sum = points[0].point;
+    float closest = points[0].separation;
+    for (int i = 1; i < count; ++i) {
+      sum += points[i].point;
+      closest = closest < points[i].separation ? closest : points[i].separation;
+    }
+    points[0] = {sum / static_cast<float>(count), closest};
+    count = 1;
+  }
 };
 
 }  // namespace engine
