@@ -45,6 +45,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Wrap360.h"
 
 namespace engine {
 namespace {
@@ -59,12 +60,6 @@ glm::quat ToQuat(const glm::vec4& v) {
 }
 glm::vec4 FromQuat(const glm::quat& q) {
   return {q.x, q.y, q.z, q.w};
-}
-
-// std::fmod(degrees, 360): the same value, without the library call for the angles already
-// inside a turn (fmod answers those unchanged, the sign of a zero included).
-double Wrap360(double degrees) {
-  return std::abs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
 }
 
 // Keeps a user callback's slot from being recycled while the callback runs.
