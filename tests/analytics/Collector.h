@@ -4,85 +4,41 @@
 // mode, read its counts and the events it appended. Every wait has a generous deadline and
 // checks its condition in a loop; none asserts how long anything took.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/net/CurlHttpTransport.h"
 #include "tests/analytics/WaitUntil.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace analytics_test {
 
 class Collector {
  public:
-  explicit Collector(const std::filesystem::path& folder) : out_(folder / "collected.jsonl") {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      ADD_FAILURE() << "pipe2 failed";
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    const std::string log = (folder / "collector.log").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {STACKRUNNER_PYTHON,
-                                     STACKRUNNER_COLLECTOR_PATH,
-                                     "--out",
-                                     out_.string(),
-                                     "--port",
-                                     "0",
-                                     "--stall-seconds",
-                                     "300"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
+  explicit Collector(const std::filesystem::path& folder)
+      : out_(folder / "collected.jsonl"),
+        process_({STACKRUNNER_PYTHON, STACKRUNNER_COLLECTOR_PATH, "--out", out_.string(), "--port",
+                  "0", "--stall-seconds", "300"},
+                 folder / "collector.log") {
     // "listening on http://127.0.0.1:PORT/events"
-    std::string line;
-    const Clock::time_point end = Clock::now() + kDeadline;
-    while (pid_ > 0 && line.find('\n') == std::string::npos && Clock::now() < end) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[256];
-      const ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
+    const std::string line = process_.ReadLine(Clock::now() + kDeadline).value_or("");
     const size_t at = line.find("http://");
     if (at == std::string::npos) {
       ADD_FAILURE() << "the collector did not start: " << line;
       return;
     }
-    url_ = line.substr(at, line.find('\n') - at);
+    url_ = line.substr(at);
   }
 
-  ~Collector() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~Collector() { process_.Stop(SIGTERM); }
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
 
@@ -121,7 +77,7 @@ class Collector {
   }
 
   std::filesystem::path out_;
-  pid_t pid_ = -1;
+  testing_support::ChildProcess process_;
   std::string url_;
   engine::CurlHttpTransport transport_{60};
 };

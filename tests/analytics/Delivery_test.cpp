@@ -2,10 +2,12 @@
 // played by the bot (PlayingSession: SQLite outbox, libcurl uploads), the collector as a
 // child process. What reached the collector is compared with what the game sent.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +20,8 @@
 #include "tests/analytics/Collector.h"
 #include "tests/analytics/PlayingSession.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
+
+extern char** environ;
 
 namespace analytics_test {
 namespace {

@@ -1,19 +1,15 @@
 // Kills a process that saves in a loop, many times at random moments, and checks after each
 // kill that the store opens cleanly with the last committed pair of values.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,9 +18,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/tools/prefs_kill_writer.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -32,62 +27,25 @@ namespace {
 constexpr int kKills = 60;
 constexpr int kMaxDelayMs = 30;
 
-/// The writer, running, with its stdout on a pipe.
+/// The writer, running, and the last counter it reported as committed.
 class Writer {
  public:
-  explicit Writer(const std::filesystem::path& dataDir) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      ADD_FAILURE() << "pipe2 failed";
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string tool = STACKRUNNER_TOOL_prefs_kill_writer;
-    std::string dir = dataDir.string();
-    char* argv[] = {tool.data(), dir.data(), nullptr};
-    int rc = posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-    if (rc != 0) {
-      pid_ = -1;
-      ADD_FAILURE() << "could not start " << tool << ": " << std::strerror(rc);
-    }
-  }
-  ~Writer() {
-    if (pid_ > 0) Kill();  // a failed assertion must not leave it running
-    if (out_ >= 0) close(out_);
-  }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
+  explicit Writer(const std::filesystem::path& dataDir)
+      : process_({STACKRUNNER_TOOL_prefs_kill_writer, dataDir.string()}) {}
 
   /// Reads what the writer printed; blocks until it prints a line or, with `toEnd`, until it
   /// has gone. False when the pipe ended first.
   bool Read(bool toEnd) {
-    char chunk[4096];
-    for (;;) {
-      ssize_t n = read(out_, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return toEnd;
-      pending_.append(chunk, static_cast<size_t>(n));
-      bool gotLine = false;
-      for (size_t end; (end = pending_.find('\n')) != std::string::npos; gotLine = true) {
-        lastCommitted_ = std::stoi(pending_.substr(0, end));
-        pending_.erase(0, end + 1);
-      }
-      if (gotLine && !toEnd) return true;
+    while (std::optional<std::string> line = process_.ReadLine()) {
+      lastCommitted_ = std::stoi(*line);
+      if (!toEnd) return true;
     }
+    return toEnd;
   }
 
   /// Kills the writer with SIGKILL and reaps it; true when it was still running until then.
   bool Kill() {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
+    const int status = process_.Stop(SIGKILL);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
@@ -95,9 +53,7 @@ class Writer {
   int lastCommitted() const { return lastCommitted_; }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string pending_;
+  testing_support::ChildProcess process_;
   int lastCommitted_ = -1;
 };
 
