@@ -23,7 +23,7 @@
 #include "engine/time/Time.h"
 #include "game/core/KeySave.h"
 #include "game/core/KeyTags.h"
-#include "tests/game/core/TestSaves.h"
+#include "tests/reliability/BootedGame.h"
 #include "tests/reliability/GameBot.h"
 
 namespace reliability {
@@ -82,27 +82,21 @@ TEST(LeavingARun, TheOldRunnersLastFrameEndsNothingAndOpensNoDialogOverTheRebuil
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game_test::TestSaves saves;
-    for (const auto& [key, value] : {std::pair{KeySave::FirstPlay, 1},
-                                     {KeySave::CurrentLevel, c.level},
-                                     {KeySave::CurrentLevelUI, c.level},
-                                     {KeySave::IsTutAddCube, 1},
-                                     {KeySave::IsTutShootBall, 1},
-                                     {KeySave::StartCubeNumber, c.startCubes},
-                                     {KeySave::Gold, kGold}})
-      engine::Prefs::SetInt(key, value);
-    engine::Prefs::Save();
-    HeadlessGame game(SavesIn(saves.Store()));
-    game.Boot(kFrame);
-    GameBot bot(game, 1u, kFrame);
-    ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
+    BootedGame game({{KeySave::FirstPlay, 1},
+                     {KeySave::CurrentLevel, c.level},
+                     {KeySave::CurrentLevelUI, c.level},
+                     {KeySave::IsTutAddCube, 1},
+                     {KeySave::IsTutShootBall, 1},
+                     {KeySave::StartCubeNumber, c.startCubes},
+                     {KeySave::Gold, kGold}},
+                    kFrame);
+    GameBot& bot = game.Bot();
+    ASSERT_TRUE(game.Ready()) << bot.Problem();
     engine::Engine& engine = game.Engine();
     UIGamePlay* ui = bot.Screen();
     const auto& controller = GamePlayController::instance;
 
-    engine::Input::SetAxisOverride("Horizontal", 0.001f);  // the first steer starts the run
-    engine.Step(kFrame);
-    engine::Input::SetAxisOverride("Horizontal", 0.f);
+    game.StartRun();
     engine.Step(kFrame);
     auto* runner = engine.GetWorld().FindObjectOfType<PlayerMoverment>();
     ASSERT_NE(runner, nullptr);
@@ -147,20 +141,13 @@ TEST(LeavingARun, ARunEndingInTheFrameOfAPauseLeavesOnlyItsResultDialog) {
                       {"the end", [](PlayerMoverment& r) { r.End(); }, true}};
   for (const End& e : ends) {
     SCOPED_TRACE(e.name);
-    game_test::TestSaves saves;
-    for (const auto& [key, value] : {std::pair{KeySave::FirstPlay, 1},
-                                     {KeySave::IsTutAddCube, 1},
-                                     {KeySave::IsTutShootBall, 1}})
-      engine::Prefs::SetInt(key, value);
-    engine::Prefs::Save();
-    HeadlessGame game(SavesIn(saves.Store()));
-    game.Boot(kFrame);
-    GameBot bot(game, 1u, kFrame);
-    ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
+    BootedGame game(
+        {{KeySave::FirstPlay, 1}, {KeySave::IsTutAddCube, 1}, {KeySave::IsTutShootBall, 1}},
+        kFrame);
+    GameBot& bot = game.Bot();
+    ASSERT_TRUE(game.Ready()) << bot.Problem();
     engine::Engine& engine = game.Engine();
-    engine::Input::SetAxisOverride("Horizontal", 0.001f);
-    engine.Step(kFrame);
-    engine::Input::SetAxisOverride("Horizontal", 0.f);
+    game.StartRun();
     auto* runner = engine.GetWorld().FindObjectOfType<PlayerMoverment>();
     ASSERT_NE(runner, nullptr);
 
@@ -180,19 +167,12 @@ TEST(LeavingARun, ARunEndingInTheFrameOfAPauseLeavesOnlyItsResultDialog) {
 // press lasts two frames) ended under the freeze; the bot then waited for a pause dialog that
 // never came and the save-kill player stopped. The bot gives way to the tutorial now.
 TEST(LeavingARun, APausePressedAsATutorialFreezesTheRunGivesWayToIt) {
-  game_test::TestSaves saves;
-  for (const auto& [key, value] :
-       {std::pair{KeySave::FirstPlay, 1}, {KeySave::IsTutAddCube, 1}, {KeySave::IsTutShootBall, 0}})
-    engine::Prefs::SetInt(key, value);
-  engine::Prefs::Save();
-  HeadlessGame game(SavesIn(saves.Store()));
-  game.Boot(kFrame);
-  GameBot bot(game, 1u, kFrame);
-  ASSERT_TRUE(bot.WaitForGamePlay()) << bot.Problem();
+  BootedGame game(
+      {{KeySave::FirstPlay, 1}, {KeySave::IsTutAddCube, 1}, {KeySave::IsTutShootBall, 0}}, kFrame);
+  GameBot& bot = game.Bot();
+  ASSERT_TRUE(game.Ready()) << bot.Problem();
   engine::Engine& engine = game.Engine();
-  engine::Input::SetAxisOverride("Horizontal", 0.001f);
-  engine.Step(kFrame);
-  engine::Input::SetAxisOverride("Horizontal", 0.f);
+  game.StartRun();
   UIGamePlay* ui = bot.Screen();
   ui->ShowTutShootBall();
   // One frame short of the freeze: the press's second frame ends under it.

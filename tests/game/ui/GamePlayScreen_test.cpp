@@ -38,21 +38,28 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
+/// The shipped gameplay screen on first-play saves, loaded and past its map information.
+class GamePlayScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
+    RegisterGameComponents(engine::ComponentRegistry::Global());
+    FirstPlayData::Apply();
+    engine.Scenes().LoadScene("GamePlay");
+    for (int i = 0; i < 30; ++i) engine.Step(kFrame);  // past the map information at 0.1 s
+    ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
+    ASSERT_NE(ui, nullptr);
+  }
+
   game_test::TestSaves saves;
   engine::LogCapture log;
   engine::Engine engine;
-  engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
-  RegisterGameComponents(engine::ComponentRegistry::Global());
-  FirstPlayData::Apply();
+  UIGamePlay* ui = nullptr;
+};
 
-  engine.Scenes().LoadScene("GamePlay");
-  for (int i = 0; i < 30; ++i) engine.Step(kFrame);  // past the map information at 0.1 s
+TEST_F(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "GamePlay.json"), 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "GamePlay.json"), 0);
-
-  UIGamePlay* ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
-  ASSERT_NE(ui, nullptr);
   for (bool live : {ui->btnAddCube.IsLive(),      ui->btnShootBall.IsLive(),
                     ui->txtCubeNum.IsLive(),      ui->txtCubeNum1.IsLive(),
                     ui->txtCubeNum2.IsLive(),     ui->txtBallNum.IsLive(),
@@ -110,16 +117,7 @@ TEST(GamePlayScreen, ShippedLayoutIsCompleteAndShowsTheHomeScreenOfMapOne) {
     EXPECT_NE(atlas.Find(sprite), nullptr);
 }
 
-TEST(GamePlayScreen, PauseHomeButtonRebuildsTheMapAndShowsTheHomeScreen) {
-  game_test::TestSaves saves;
-  engine::Engine engine;
-  engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
-  RegisterGameComponents(engine::ComponentRegistry::Global());
-  FirstPlayData::Apply();
-  engine.Scenes().LoadScene("GamePlay");
-  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
-  UIGamePlay* ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
-  ASSERT_NE(ui, nullptr);
+TEST_F(GamePlayScreen, PauseHomeButtonRebuildsTheMapAndShowsTheHomeScreen) {
   ui->ChangeUI(true);
   engine::Prefs::SetInt("CubeBonus", 1);
   const engine::Ref<MapManager> oldMap = GamePlayController::instance->currentMapManager;
@@ -155,16 +153,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
 }
 
-TEST(GamePlayScreen, TheInRunLayoutLeavesTheThumbsPathAndTheTopBarClear) {
-  game_test::TestSaves saves;
-  engine::Engine engine;
-  engine::Resources::SetContentRoot(STACKRUNNER_CONTENT_DIR);
-  RegisterGameComponents(engine::ComponentRegistry::Global());
-  FirstPlayData::Apply();
-  engine.Scenes().LoadScene("GamePlay");
-  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
-  UIGamePlay* ui = engine.GetWorld().FindObjectOfType<UIGamePlay>();
-  ASSERT_NE(ui, nullptr);
+TEST_F(GamePlayScreen, TheInRunLayoutLeavesTheThumbsPathAndTheTopBarClear) {
   ui->ChangeUI(true);
   engine.Step(kFrame);
   const engine::Rect screen = RectOf(*ui);
