@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/RunCommand.h"
+
 namespace content_test {
 
 namespace fs = std::filesystem;
@@ -69,25 +71,14 @@ inline void EditText(const std::string& path, const std::string& from, const std
   WriteText(path, text);
 }
 
-struct CliResult {
-  int exitCode = -1;
-  std::string output;  ///< standard output (and standard error when asked)
-};
+using CliResult = testing_support::CommandResult;
 
 /// Runs `stackrunner-cli ARGS`; standard error is kept with the output when `withErrors`,
 /// else dropped (the game's log goes there).
 inline CliResult RunCli(const std::string& args, bool withErrors = false) {
   const std::string command =
       std::string(STACKRUNNER_CLI_PATH) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-  CliResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunCommand(command);
 }
 
 /// Number of lines of `text` that contain `fragment`.

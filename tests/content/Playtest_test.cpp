@@ -3,10 +3,8 @@
 // walls and the lava on the road matter. Levels played at once, each in a process of its
 // own, print what one process playing them one after another prints; a level whose process
 // is killed is that level's failure, and stopping the run stops every level's process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "tests/content/ContentTools.h"
+#include "tests/support/ChildProcess.h"
 #include "tools/EndWithParent.h"
 #include "tools/LevelTools.h"
 
@@ -189,104 +188,47 @@ TEST(PlaytestBot, PlaysTheSameWithTheEffectsAdvanced) {
   }
 }
 
-// stackrunner-cli started in the background with its standard output on a pipe; killed and
-// reaped at the end of the test if it is still there.
-class BackgroundCli {
- public:
-  explicit BackgroundCli(std::vector<std::string> args) {
-    args.insert(args.begin(), STACKRUNNER_CLI_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~BackgroundCli() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      Wait();
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-  BackgroundCli(const BackgroundCli&) = delete;
-  BackgroundCli& operator=(const BackgroundCli&) = delete;
+/// The state letter and parent of process `pid` from /proc; false when there is none.
+bool ReadStat(pid_t pid, char& state, pid_t& parent) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  const size_t close = line.rfind(')');  // the name in brackets may hold anything
+  if (close == std::string::npos) return false;
+  return std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2;
+}
 
-  pid_t Pid() const { return pid_; }
-
-  /// Its child processes, once there are `n` of them (fewer if it ends first).
-  std::vector<pid_t> WaitForChildren(size_t n) const {
-    std::vector<pid_t> children;
-    while (pid_ > 0) {
-      children.clear();
-      // Processes come and go while the folder is read: errors end the pass, not the test.
-      std::error_code ec;
-      for (std::filesystem::directory_iterator e("/proc", ec), end; !ec && e != end;
-           e.increment(ec)) {
-        const std::string name = e->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        char state = 0;
-        pid_t parent = 0;
-        if (ReadStat(std::stoi(name), state, parent) && parent == pid_ && state != 'Z')
-          children.push_back(std::stoi(name));
-      }
+/// The child processes of `cli`, once there are `n` of them (fewer if it ends first).
+std::vector<pid_t> WaitForChildren(const testing_support::ChildProcess& cli, size_t n) {
+  std::vector<pid_t> children;
+  while (cli.Running()) {
+    children.clear();
+    // Processes come and go while the folder is read: errors end the pass, not the test.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator e("/proc", ec), end; !ec && e != end;
+         e.increment(ec)) {
+      const std::string name = e->path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       char state = 0;
       pid_t parent = 0;
-      if (children.size() >= n || !ReadStat(pid_, state, parent) || state == 'Z') break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (ReadStat(std::stoi(name), state, parent) && parent == cli.Pid() && state != 'Z')
+        children.push_back(std::stoi(name));
     }
-    return children;
+    char state = 0;
+    pid_t parent = 0;
+    if (children.size() >= n || !ReadStat(cli.Pid(), state, parent) || state == 'Z') break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-
-  /// Everything it writes, until it closes its output.
-  std::string ReadAll() const {
-    std::string text;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(out_, buffer, sizeof(buffer))) > 0)
-      text.append(buffer, static_cast<size_t>(n));
-    return text;
-  }
-
-  /// Waits for it to end; its wait status.
-  int Wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return status;
-  }
-
-  /// The state letter and parent of process `pid` from /proc; false when there is none.
-  static bool ReadStat(pid_t pid, char& state, pid_t& parent) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) return false;
-    const size_t close = line.rfind(')');  // the name in brackets may hold anything
-    if (close == std::string::npos) return false;
-    return std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
+  return children;
+}
 
 // A level's process that dies is that level's failure, with the signal that ended it; the
 // run goes on to its summary and says so in its exit code. (Frames of a thousandth of a
 // second: the levels are still early on when they are killed.)
 TEST(PlaytestBot, ALevelWhoseProcessIsKilledIsReportedAsItsFailure) {
-  BackgroundCli cli({"autoplay", "12", "12", "--jobs", "2", "--dt", "0.001"});
-  const std::vector<pid_t> children = cli.WaitForChildren(2);
+  testing_support::ChildProcess cli(
+      {STACKRUNNER_CLI_PATH, "autoplay", "12", "12", "--jobs", "2", "--dt", "0.001"}, "/dev/null");
+  const std::vector<pid_t> children = WaitForChildren(cli, 2);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(::kill(children[0], SIGKILL), 0);
   EXPECT_EQ(::kill(children[1], SIGTERM), 0);
@@ -361,8 +303,9 @@ TEST(PlaytestBot, ALevelProcessIsKilledWithItsParentHoweverCloseTheyEnd) {
 // is gone (it is their "subreaper"), so it can see how they ended.
 TEST(PlaytestBot, StoppingTheRunStopsEveryLevelProcess) {
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  BackgroundCli cli({"autoplay", "11", "12", "--jobs", "2", "--dt", "0.001"});
-  const std::vector<pid_t> children = cli.WaitForChildren(2);
+  testing_support::ChildProcess cli(
+      {STACKRUNNER_CLI_PATH, "autoplay", "11", "12", "--jobs", "2", "--dt", "0.001"}, "/dev/null");
+  const std::vector<pid_t> children = WaitForChildren(cli, 2);
   EXPECT_EQ(children.size(), 2u);
   EXPECT_EQ(::kill(cli.Pid(), SIGTERM), 0);
   cli.Wait();

@@ -4,29 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "tests/support/RunCommand.h"
 
 namespace reliability {
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using testing_support::CommandResult;
 
-Result RunCommand(const std::string& command) {
-  Result r;
-  FILE* pipe = popen((command + " 2>&1 < /dev/null").c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) r.output += buffer.data();
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+/// Runs `command` with nothing on its input; stdout and stderr together.
+CommandResult RunWithErrors(const std::string& command) {
+  return testing_support::RunCommand(command + " 2>&1 < /dev/null");
 }
 
 TEST(BadArguments, EveryBadNumberIsRefusedWithTheUsageLineAndExitCode2) {
@@ -64,7 +53,7 @@ TEST(BadArguments, EveryBadNumberIsRefusedWithTheUsageLineAndExitCode2) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    const Result r = RunCommand(c.command);
+    const CommandResult r = RunWithErrors(c.command);
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
@@ -72,7 +61,7 @@ TEST(BadArguments, EveryBadNumberIsRefusedWithTheUsageLineAndExitCode2) {
 }
 
 TEST(BadArguments, RunRefusesAScriptThatIsNotAFile) {
-  const Result r = RunCommand(std::string(STACKRUNNER_CLI_PATH) + " run /dev/zero");
+  const CommandResult r = RunWithErrors(std::string(STACKRUNNER_CLI_PATH) + " run /dev/zero");
   EXPECT_EQ(r.exitCode, 2) << r.output;
   EXPECT_NE(r.output.find("/dev/zero: not a script file"), std::string::npos) << r.output;
 }

@@ -19,7 +19,6 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +32,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "tests/reliability/GameBot.h"
+#include "tests/support/RunCommand.h"
 
 namespace reliability {
 namespace {
@@ -126,17 +126,6 @@ void Spoil(const fs::path& root, const Json& damage) {
     ASSERT_TRUE(fs::remove(root / gone.get<std::string>())) << gone;
 }
 
-std::string RunCommand(const std::string& command, int& exitCode) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-  const int status = pclose(pipe);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
 std::string Lines(const engine::LogCapture& log) {
   std::string all;
   for (const engine::LogEntry& e : log.Entries())
@@ -161,11 +150,11 @@ TEST_P(BadContent, TheCheckFindsItTheGameSaysWhatItMetAndPlaysOn) {
   if (HasFatalFailure()) return;
 
   // The content check names it.
-  int code = 0;
-  const std::string check = RunCommand(
-      std::string(STACKRUNNER_CLI_PATH) + " validate --content '" + content.root().string() + "'",
-      code);
-  EXPECT_NE(code, 0) << check;
+  const testing_support::CommandResult checked =
+      testing_support::RunCommand(std::string(STACKRUNNER_CLI_PATH) + " validate --content '" +
+                                  content.root().string() + "' 2>&1");
+  const std::string& check = checked.output;
+  EXPECT_NE(checked.exitCode, 0) << check;
   for (const Json& f : damage.value("check", Json::array()))
     EXPECT_NE(check.find(f.get<std::string>()), std::string::npos)
         << "the check does not mention " << f << ":\n"

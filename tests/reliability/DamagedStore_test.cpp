@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "game/core/ArrayPrefs.h"
 #include "game/core/FirstPlayData.h"
 #include "game/core/KeySave.h"
+#include "tests/support/RunCommand.h"
 
 namespace reliability {
 namespace {
@@ -58,13 +58,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 std::string RunGame(const fs::path& dir) {
   const std::string command =
       std::string(STACKRUNNER_CLI_PATH) + " --data '" + dir.string() + "' --frames 240 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-  pclose(pipe);
-  return out;
+  return testing_support::RunCommand(command).output;
 }
 
 /// A store the game itself wrote: a first launch played to the gameplay screen, then a

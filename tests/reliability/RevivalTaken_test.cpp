@@ -12,8 +12,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/KeySave.h"
-#include "tests/game/core/TestSaves.h"
-#include "tests/reliability/GameBot.h"
+#include "tests/reliability/BootedGame.h"
 
 namespace reliability {
 namespace {
@@ -24,23 +23,16 @@ using stackrunner::PlayerMoverment;
 constexpr float kFrame = 0.05f;
 
 /// The shipped game on map 2, booted and waiting at home.
-class Map2Game {
+class Map2Game : public BootedGame {
  public:
-  Map2Game() {
-    for (const auto& [key, value] : {std::pair{KeySave::FirstPlay, 1},
-                                     {KeySave::CurrentLevel, 2},
-                                     {KeySave::CurrentLevelUI, 2},
-                                     {KeySave::IsTutAddCube, 1},
-                                     {KeySave::IsTutShootBall, 1},
-                                     {KeySave::StartCubeNumber, 2}})
-      engine::Prefs::SetInt(key, value);
-    engine::Prefs::Save();
-    game_.Boot(kFrame);
-    ready_ = bot_.WaitForGamePlay();
-  }
-  bool Ready() const { return ready_; }
-  engine::Engine& Engine() { return game_.Engine(); }
-  GameBot& Bot() { return bot_; }
+  Map2Game()
+      : BootedGame({{KeySave::FirstPlay, 1},
+                    {KeySave::CurrentLevel, 2},
+                    {KeySave::CurrentLevelUI, 2},
+                    {KeySave::IsTutAddCube, 1},
+                    {KeySave::IsTutShootBall, 1},
+                    {KeySave::StartCubeNumber, 2}},
+                   kFrame) {}
 
   void Frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) Engine().Step(dt);
@@ -49,25 +41,17 @@ class Map2Game {
   /// buttons work) or another end-of-run dialog does; P or null.
   template <class P>
   P* RunStraightUntil() {
-    engine::Input::SetAxisOverride("Horizontal", 0.001f);
-    Frames(1);
-    engine::Input::SetAxisOverride("Horizontal", 0.f);
+    StartRun();
     for (int i = 0; i < 2000; ++i) {
-      if (bot_.OpenPanel<P>() != nullptr) break;
-      if (bot_.OpenPanel<PanelReturnCheckPoint>() || bot_.OpenPanel<PanelLose>() ||
-          bot_.OpenPanel<PanelWin>())
+      if (Bot().OpenPanel<P>() != nullptr) break;
+      if (Bot().OpenPanel<PanelReturnCheckPoint>() || Bot().OpenPanel<PanelLose>() ||
+          Bot().OpenPanel<PanelWin>())
         return nullptr;
       Frames(1);
     }
     Frames(10);
-    return bot_.OpenPanel<P>();
+    return Bot().OpenPanel<P>();
   }
-
- private:
-  game_test::TestSaves saves_;
-  HeadlessGame game_{SavesIn(saves_.Store())};
-  GameBot bot_{game_, 1u, kFrame};
-  bool ready_ = false;
 };
 
 TEST(RevivalTaken, RestartsAtTheCheckpointWithItsCubesWhateverTheDragAndTheFrames) {

@@ -18,13 +18,10 @@
 //   (the skin list decodes, levels start at 1, volumes are 0..1).
 // Waits count wall-clock time only to pick kill moments; nothing here asserts a duration.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cinttypes>
@@ -46,8 +43,7 @@
 #include "game/core/FirstPlayData.h"
 #include "game/core/KeySave.h"
 #include "tests/reliability/PrefsDigest.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace reliability {
 namespace {
@@ -80,9 +76,7 @@ class Folder {
 /// One lane: a folder, the player running on it, and what its reports say was committed.
 struct Lane {
   Folder folder;
-  pid_t pid = -1;
-  int out = -1;
-  std::string pending;  ///< a partial line
+  std::optional<testing_support::ChildProcess> player;  ///< while it runs
   Clock::time_point killAt;
   /// How the kill moment is chosen: `delayMs` after the start, after the first "done", or at
   /// the first "begin" read once `delayMs` has passed since the start (inside that commit).
@@ -101,33 +95,14 @@ struct Lane {
 };
 
 bool Start(Lane& lane, unsigned seed) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   // Its log goes to a file beside the store, shown when it stops on its own.
-  const std::string logFile = (lane.folder.path() / "player.log").string();
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string tool = STACKRUNNER_TOOL_reliability_player;
-  std::string dir = lane.folder.path().string();
-  std::string seedText = std::to_string(seed);
-  char* argv[] = {tool.data(), dir.data(), seedText.data(), nullptr};
-  const int rc = posix_spawn(&lane.pid, tool.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    lane.pid = -1;
-    ADD_FAILURE() << "could not start " << tool << ": " << std::strerror(rc);
-    return false;
-  }
-  lane.out = fds[0];
-  fcntl(lane.out, F_SETFL, O_NONBLOCK);
-  lane.pending.clear();
+  lane.player.emplace(std::vector<std::string>{STACKRUNNER_TOOL_reliability_player,
+                                               lane.folder.path().string(), std::to_string(seed)},
+                      lane.folder.path() / "player.log");
   lane.sawDone = false;
-  return true;
+  if (lane.player->Running()) return true;
+  lane.player.reset();
+  return false;
 }
 
 void OnLine(Lane& lane, const std::string& line) {
@@ -152,32 +127,15 @@ void OnLine(Lane& lane, const std::string& line) {
 
 /// Reads what is there without blocking; false once the pipe has ended.
 bool Drain(Lane& lane) {
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = read(lane.out, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return true;  // EAGAIN: nothing more for now
-    if (n == 0) return false;
-    lane.pending.append(chunk, static_cast<size_t>(n));
-    for (size_t end; (end = lane.pending.find('\n')) != std::string::npos;) {
-      OnLine(lane, lane.pending.substr(0, end));
-      lane.pending.erase(0, end + 1);
-    }
-  }
+  while (std::optional<std::string> line = lane.player->ReadLine(Clock::now())) OnLine(lane, *line);
+  return !lane.player->OutputEnded();
 }
 
 /// SIGKILL, reap, read the rest; true when the player was still running until then.
 bool Kill(Lane& lane) {
-  kill(lane.pid, SIGKILL);
-  int status = 0;
-  while (waitpid(lane.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  lane.pid = -1;
-  fcntl(lane.out, F_SETFL, 0);
-  while (Drain(lane)) {
-  }
-  close(lane.out);
-  lane.out = -1;
+  const int status = lane.player->Stop(SIGKILL);
+  while (std::optional<std::string> line = lane.player->ReadLine()) OnLine(lane, *line);
+  lane.player.reset();
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
@@ -300,11 +258,11 @@ TEST(SaveKill, KilledWhilePlayingTheGameKeepsAWholeSaveAndNeverLosesCoins) {
   while (running > 0) {
     std::vector<pollfd> fds;
     for (auto& lane : lanes)
-      if (lane->pid > 0) fds.push_back({lane->out, POLLIN, 0});
+      if (lane->player) fds.push_back({lane->player->OutputFd(), POLLIN, 0});
     poll(fds.data(), fds.size(), 5);
     for (size_t index = 0; index < lanes.size(); ++index) {
       Lane& lane = *lanes[index];
-      if (lane.pid <= 0) continue;
+      if (!lane.player) continue;
       const bool open = Drain(lane);
       if (open && Clock::now() < lane.killAt) continue;
       SCOPED_TRACE("lane " + std::to_string(index) + ", kill " + std::to_string(lane.kills));

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,25 +20,17 @@
 
 #include <stb/stb_image.h>
 
+#include "tests/support/RunCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using Result = testing_support::CommandResult;
 
-// Runs a shell command line (our own fixed strings and temp paths only).
-Result RunCommand(const std::string& command) {
-  Result r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) r.output += buffer.data();
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+/// Runs a shell command line; stdout and stderr together.
+Result RunWithErrors(const std::string& command) {
+  return testing_support::RunCommand(command + " 2>&1");
 }
 
 fs::path TempDir(const std::string& name) {
@@ -89,7 +80,7 @@ std::string KeepGlDriverLoaded() {
 
 TEST(DesktopPlayer, WithoutADisplayItSaysSoInOneLineAndNamesTheHeadlessCommands) {
   const Result r =
-      RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKRUNNER_PLAYER_PATH));
+      RunWithErrors("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKRUNNER_PLAYER_PATH));
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("stackrunner-cli"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
@@ -97,10 +88,11 @@ TEST(DesktopPlayer, WithoutADisplayItSaysSoInOneLineAndNamesTheHeadlessCommands)
 }
 
 TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
-  if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (RunWithErrors("command -v xvfb-run").exitCode != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = TempDir("player");
   const fs::path png = dir / "last.png";
-  const Result r = RunCommand(
+  const Result r = RunWithErrors(
       "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 xvfb-run -a " +
       KeepGlDriverLoaded() + std::string(STACKRUNNER_PLAYER_PATH) +
       " --size 270x480 --frames 90 --capture " + png.string() + " --data " +
@@ -120,7 +112,8 @@ TEST(DesktopPlayer, UnderAVirtualDisplayItPlaysAndDrawsFrames) {
 // and the video ended as the tape says, through the window's own overlay and frame loop. With
 // one hash changed, the window says where on the terminal.
 TEST(DesktopPlayer, PlaysAHeadlessSessionWithItsSponsorVideoWhole) {
-  if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (RunWithErrors("command -v xvfb-run").exitCode != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = TempDir("player-replay");
   {
     std::FILE* script = std::fopen((dir / "session.json").c_str(), "w");
@@ -141,14 +134,14 @@ TEST(DesktopPlayer, PlaysAHeadlessSessionWithItsSponsorVideoWhole) {
   }
   const fs::path replay = dir / "session.replay";
   const Result recorded =
-      RunCommand(std::string(STACKRUNNER_CLI_PATH) + " run " + (dir / "session.json").string() +
-                 " --record " + replay.string() + " --out " + (dir / "trace.json").string());
+      RunWithErrors(std::string(STACKRUNNER_CLI_PATH) + " run " + (dir / "session.json").string() +
+                    " --record " + replay.string() + " --out " + (dir / "trace.json").string());
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   std::ifstream in(replay);
   const long frames = nlohmann::json::parse(in, nullptr, false).value("frames", 0L);
   ASSERT_GT(frames, 600);
   // Two window frames more than the tape holds: the one that finds its end is the last.
-  const Result played = RunCommand(
+  const Result played = RunWithErrors(
       "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 xvfb-run -a " +
       KeepGlDriverLoaded() + std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --replay " +
       replay.string() + " --frames " + std::to_string(frames + 2));
@@ -164,7 +157,7 @@ TEST(DesktopPlayer, PlaysAHeadlessSessionWithItsSponsorVideoWhole) {
   hashes[8] = hashes[8] == 'A' ? 'B' : 'A';  // a base64 digit of the first hash's stack part
   changed["hashes"] = hashes;
   std::ofstream(dir / "changed.replay") << changed.dump();
-  const Result differed = RunCommand(
+  const Result differed = RunWithErrors(
       "MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 xvfb-run -a " +
       KeepGlDriverLoaded() + std::string(STACKRUNNER_PLAYER_PATH) + " --size 270x480 --replay " +
       (dir / "changed.replay").string() + " --frames 70");
@@ -197,8 +190,8 @@ TEST(ScreenshotCommand, WritesThePictureAndReportsDrawCallsAndCpuTime) {
     const fs::path png = dir / "shot.png";
     fs::remove(png);
     const Result r =
-        RunCommand("MESA_SHADER_CACHE_DISABLE=true " + std::string(STACKRUNNER_CLI_PATH) +
-                   " screenshot " + c.args + " --size 180x320 --out " + png.string());
+        RunWithErrors("MESA_SHADER_CACHE_DISABLE=true " + std::string(STACKRUNNER_CLI_PATH) +
+                      " screenshot " + c.args + " --size 180x320 --out " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(c.reached), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("draw calls per frame:"), std::string::npos) << r.output;
@@ -213,7 +206,7 @@ TEST(ScreenshotCommand, WritesThePictureAndReportsDrawCallsAndCpuTime) {
 
 TEST(ScreenshotCommand, RefusesAMissingOutputOrABadSize) {
   for (const char* args : {" screenshot --scene Loading", " screenshot --out x.png --size 12by5"}) {
-    const Result r = RunCommand(std::string(STACKRUNNER_CLI_PATH) + args);
+    const Result r = RunWithErrors(std::string(STACKRUNNER_CLI_PATH) + args);
     EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
   }
 }

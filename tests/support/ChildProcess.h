@@ -36,6 +36,8 @@ class ChildProcess {
 
   /// True once its output has ended (it and every process sharing the pipe closed it).
   bool OutputEnded() const { return ended_; }
+  /// The pipe's read end, to poll beside others'; read it only through this object.
+  int OutputFd() const { return out_; }
 
   /// Everything it prints from here until its output ends, unread lines included.
   std::string ReadAll();

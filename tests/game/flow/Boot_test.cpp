@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -32,6 +31,7 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/SocialEventService.h"
 #include "tests/game/core/TestSaves.h"
+#include "tests/support/RunCommand.h"
 
 namespace stackrunner {
 namespace {
@@ -99,13 +99,7 @@ TEST(Boot, LoadingFillsWaitsForServicesAndReachesGamePlayWithMapOne) {
 
 std::string RunCli(const std::string& arguments) {
   const std::string command = std::string(STACKRUNNER_CLI_PATH) + " " + arguments + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-  pclose(pipe);
-  return out;
+  return testing_support::RunCommand(command).output;
 }
 
 // The loading bar's fill that the runner reports, or -1 when it reports no bar.
