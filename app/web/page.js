@@ -30,7 +30,8 @@
 //   the page opened again as index.html?replay (?replay=N plays N of its frames per drawn
 //   frame). It is played as `stackrunner-cli replay` plays it, checked against its state
 //   hashes; replayResult() gives the command line's trace of it ("frame", "problems") with
-//   "done", and each difference is logged to the console as it is found.
+//   "done" (null until the page opened again is up), and each difference is logged to the
+//   console as it is found.
 (function () {
   'use strict';
 
@@ -52,6 +53,7 @@
   var kReplayKey = 'stackrunner.replay';
   // index.html?replay or ?replay=N: the page plays the replay playReplay kept.
   var replayQuery = /(?:^|[?&])replay(?:=(\d+))?(?:&|$)/.exec(location.search);
+  var replayAsked = false;  // playReplay has asked for the page to be opened again
 
   var turn = document.getElementById('turn');
   // A touch screen wider than tall and low: a phone on its side (not a computer's window).
@@ -166,6 +168,9 @@
     // Opens the page again to play the replay file `text` in place of the game.
     playReplay: function (text, framesPerDraw) {
       sessionStorage.setItem(kReplayKey, String(text));
+      // Until the page opened again answers, this one has no result to give: a replay it
+      // played before must not pass for the one asked for now.
+      replayAsked = true;
       var n = Math.max(1, Math.floor(Number(framesPerDraw) || 1));
       location.assign(location.pathname + '?replay' + (n > 1 ? '=' + n : ''));
     },
@@ -178,7 +183,7 @@
     },
     // How the replay being played went so far; null when the page plays the game.
     replayResult: function () {
-      if (!ready) return null;
+      if (!ready || replayAsked) return null;
       return JSON.parse(Module.UTF8ToString(Module._stackrunner_replay_result()));
     },
   };
