@@ -1486,6 +1486,12 @@ async function dragToRun(page, fingers) {
           controlsOf(s, 'UIPlay/BtnShootBall').length > 0);
 }
 
+/// A run on map 2 from a freshly opened page; the state once it runs.
+async function freshRun(page, fingers, origin) {
+  await openWith(page, origin, kFeelSaves);
+  return dragToRun(page, fingers);
+}
+
 async function videoMidRun(page, fingers) {
   begin('13. a video bought mid-run: the game waits under it and goes on where it was');
   let s = await dragToRun(page, fingers);
@@ -1544,9 +1550,7 @@ async function steerableRun(page, fingers, origin) {
       page, 'the runner steering again',
       (x) => !x.runner || x.runner.steers || x.time > since + 3 || x.scene !== scene ||
           Date.now() > wallDeadline);
-  if (s.runner?.steers) return s;
-  await openWith(page, origin, kFeelSaves);
-  return dragToRun(page, fingers);
+  return s.runner?.steers ? s : freshRun(page, fingers, origin);
 }
 
 async function holdSteer(page, fingers, origin, offset) {
@@ -1565,7 +1569,6 @@ async function holdSteer(page, fingers, origin, offset) {
     z = await nextFrame(page, z);
     if (!z.runner) break;
     if (Math.abs(z.runner.side) < kRoadEdge || to === from) to = z;
-    if (Math.abs(z.runner.side) >= kRoadEdge) break;
   }
   await fingers.lift(1);
   await waitFor(page, 'the finger lifted', (z) => z.pointers === 0);
@@ -1678,11 +1681,9 @@ async function feel(browser, origin) {
   const fingers = new Fingers(await context.newCDPSession(page));
   await openWith(page, origin, kFeelSaves);
   await videoMidRun(page, fingers);
-  await openWith(page, origin, kFeelSaves);
-  await dragToRun(page, fingers);
+  await freshRun(page, fingers, origin);
   await steeringTable(page, fingers, origin);
-  await openWith(page, origin, kFeelSaves);
-  await dragToRun(page, fingers);
+  await freshRun(page, fingers, origin);
   await sweepPressesNothing(page, fingers);
   await openWith(page, origin, {...kFeelSaves, IsTutAddCube: 0});
   await pauseInTutorial(page, fingers);
